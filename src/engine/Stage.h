@@ -1,0 +1,166 @@
+#pragma once
+// The stage: the root clip, displayed frames, pointer input, swipes, per-frame
+// handlers, timers and the application's notices.
+//
+// One displayed frame: every playing clip that existed at the frame's start
+// steps one state (parents before children, wrapping from the last state to 1);
+// then the per-frame handlers run. Clips made during a frame first step on the
+// next one. The host draws after `frame()`.
+
+#include "engine/Behavior.h"
+#include "engine/Clip.h"
+#include "engine/Handler.h"
+#include "engine/Library.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Stage;
+
+// A timer with a period and a repeat count (0: no end), firing on the stage's
+// clock. Owned by the class object that made it; destroying it stops it.
+class Timer {
+public:
+    Timer(Stage&, double period_ms, int repeat_count);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    template<class T>
+    void add_handler(T* owner, void (T::*method)()) { m_handlers.add(owner, method); }
+    template<class T>
+    void remove_handler(T* owner, void (T::*method)()) { m_handlers.remove(owner, method); }
+    void start();
+    void stop();
+    bool running() const { return m_running; }
+    int current_count() const { return m_count; }
+    double period() const { return m_period; }
+
+private:
+    friend class Stage;
+    void fire();
+
+    Stage& m_stage;
+    double m_period;
+    int m_repeat;
+    int m_count = 0;
+    bool m_running = false;
+    double m_next_due = 0;
+    HandlerList<> m_handlers;
+};
+
+// Watches what the clips do, for transcripts and tests.
+class StageObserver {
+public:
+    virtual ~StageObserver() = default;
+    // A clip bound to a class enters a state, as its setup begins.
+    virtual void on_enter(const Clip&, int state) { (void)state; }
+};
+
+class Stage {
+public:
+    static constexpr double width = 640;
+    static constexpr double height = 960;
+    static constexpr double frame_ms = 1000.0 / 30.0;
+
+    Stage(const Library&, const ClassRegistry&);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    const Library& library() const { return m_library; }
+    const ClassRegistry& classes() const { return m_classes; }
+    void set_observer(StageObserver* o) { m_observer = o; }
+    StageObserver* observer() const { return m_observer; }
+
+    // The tree.
+    Clip& create_root(std::string_view symbol);
+    void destroy_root();
+    Clip* root() const { return m_root.get(); }
+    // A clip that stands outside the tree (to be drawn into a picture only).
+    std::unique_ptr<Clip> make_detached(std::string_view symbol);
+
+    // Time and frames.
+    void frame();
+    // Lets `ms` pass on the stage clock, firing the timers that fall due.
+    void advance(double ms);
+    double time() const { return m_time; }
+    std::uint64_t frame_count() const { return m_frame; }
+
+    // Pointer input in stage coordinates.
+    Clip* hit_test(Point p) const;
+    void press_at(Point p);
+    void release_at(Point p);
+    void move_to(Point p);
+    void pointer_left();
+    // Direct dispatch to a clip, bubbling to its ancestors.
+    void press(Clip&);
+    void release(Clip&);
+    void roll_out(Clip&);
+
+    // Swipes (+1, -1 or 0), per-frame handlers and the application's notices.
+    void swipe(int direction) { m_swipe.call(direction); }
+    void activate() { m_activate.call(); }
+    void deactivate() { m_deactivate.call(); }
+
+    template<class T>
+    void add_swipe_handler(T* o, void (T::*m)(int)) { m_swipe.add(o, m); }
+    template<class T>
+    void remove_swipe_handler(T* o, void (T::*m)(int)) { m_swipe.remove(o, m); }
+    template<class T>
+    void add_frame_handler(T* o, void (T::*m)()) { m_frame_handlers.add(o, m); }
+    template<class T>
+    void remove_frame_handler(T* o, void (T::*m)()) { m_frame_handlers.remove(o, m); }
+    template<class T>
+    bool has_frame_handler(T* o, void (T::*m)()) const { return m_frame_handlers.has(o, m); }
+    template<class T>
+    void add_activate_handler(T* o, void (T::*m)()) { m_activate.add(o, m); }
+    template<class T>
+    void remove_activate_handler(T* o, void (T::*m)()) { m_activate.remove(o, m); }
+    template<class T>
+    void add_deactivate_handler(T* o, void (T::*m)()) { m_deactivate.add(o, m); }
+    template<class T>
+    void remove_deactivate_handler(T* o, void (T::*m)()) { m_deactivate.remove(o, m); }
+    size_t swipe_handler_count() const { return m_swipe.size(); }
+    size_t frame_handler_count() const { return m_frame_handlers.size(); }
+    size_t activate_handler_count() const { return m_activate.size(); }
+    size_t deactivate_handler_count() const { return m_deactivate.size(); }
+    size_t running_timer_count() const;
+
+    // Frees clips that went since the last safe point. Called by the stage
+    // itself after every frame, input and notice it dispatches.
+    void collect();
+
+private:
+    friend class Clip;
+    friend class Timer;
+
+    void retire(std::unique_ptr<Clip>);
+    void cut_owner(const Behavior*);
+    void register_timer(Timer*);
+    void unregister_timer(Timer*);
+    void notify_enter(const Clip&, int state);
+
+    const Library& m_library;
+    const ClassRegistry& m_classes;
+    StageObserver* m_observer = nullptr;
+    std::unique_ptr<Clip> m_root;
+    std::vector<std::unique_ptr<Clip>> m_graveyard;
+    std::vector<Timer*> m_timers;
+    double m_time = 0;
+    std::uint64_t m_frame = 0;
+    std::uint64_t m_next_id = 1;
+
+    Clip* m_pressed = nullptr; // the clip a press reached, until release
+    bool m_pressed_inside = false;
+
+    HandlerList<int> m_swipe;
+    HandlerList<> m_frame_handlers;
+    HandlerList<> m_activate;
+    HandlerList<> m_deactivate;
+};
+
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Draws clip trees with Cairo and Pango, and captures clips into pictures.
+// Web views are the platform's and are never drawn here.
+
+#include "engine/Clip.h"
+#include "engine/Stage.h"
+#include "platform/Capture.h"
+#include "platform/Picture.h"
+
+#include <string>
+
+typedef struct _cairo cairo_t;
+
+namespace render {
+
+// Draws `clip` and everything below it in the clip's own coordinates (the
+// clip's own position, scale and alpha are not applied). Hidden clips and
+// everything under them are skipped.
+void draw_clip(cairo_t*, const engine::Clip&);
+
+// Draws the stage's root with its own transform, in stage units.
+void draw_stage(cairo_t*, const engine::Stage&);
+
+// Captures into an opaque picture, white where nothing is drawn.
+class CairoCapture final : public platform::Capture {
+public:
+    platform::Picture capture(const engine::Clip&, int width, int height) override;
+};
+
+// Writes a picture as a PNG file; false when the file cannot be written.
+bool write_png(const platform::Picture&, const std::string& path);
+
+}
