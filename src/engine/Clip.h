@@ -102,6 +102,9 @@ public:
     // A dotted path of instance names below this clip.
     Clip* find(std::string_view dotted) const;
     const std::vector<std::unique_ptr<Clip>>& children() const { return m_children; }
+    // The index of the symbol item that placed this clip; -1 for the root and
+    // clips added at run time.
+    int placement_index() const { return m_placement_index; }
     // The child made for placement `index` of the symbol, if it stands now.
     Clip* child_for_item(int index) const;
     // Adds a clip of a library symbol on top of the others, made in its state 1.
@@ -146,12 +149,13 @@ public:
 private:
     friend class Stage;
 
-    void build_children_for(int state, int old_state);
-    void enter(int state, bool run_setup_of_children_first);
+    void init();
+    void update_children(int old_state, int new_state);
     void goto_state(int state, bool play);
     void run_setup();
-    void make_children_of_state_one();
-    void detach_all();
+    void insert_child(std::unique_ptr<Clip>);
+    std::unique_ptr<Clip> take_child(Clip&);
+    void cut();
 
     HandlerList<>& list(PointerEvent ev) { return m_handlers[static_cast<int>(ev)]; }
     const HandlerList<>& list(PointerEvent ev) const { return m_handlers[static_cast<int>(ev)]; }
@@ -166,7 +170,7 @@ private:
     int m_state = 1;
     bool m_playing = true;
     bool m_dead = false;
-    std::uint64_t m_born_frame = 0;
+    std::uint64_t m_born_after = 0; // frames completed when the clip was made
 
     double m_x = 0, m_y = 0, m_scale_x = 1, m_scale_y = 1, m_alpha = 1;
     bool m_visible = true;

@@ -21,9 +21,9 @@ std::string Symbol::label_at(int state) const
 {
     std::string best;
     int best_state = 0;
-    for (auto& [name, s] : labels) {
+    for (auto& [label, s] : labels) {
         if (s <= state && s > best_state) {
-            best = name;
+            best = label;
             best_state = s;
         }
     }

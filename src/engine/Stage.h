@@ -102,9 +102,9 @@ public:
     void roll_out(Clip&);
 
     // Swipes (+1, -1 or 0), per-frame handlers and the application's notices.
-    void swipe(int direction) { m_swipe.call(direction); }
-    void activate() { m_activate.call(); }
-    void deactivate() { m_deactivate.call(); }
+    void swipe(int direction);
+    void activate();
+    void deactivate();
 
     template<class T>
     void add_swipe_handler(T* o, void (T::*m)(int)) { m_swipe.add(o, m); }
@@ -130,9 +130,32 @@ public:
     size_t deactivate_handler_count() const { return m_deactivate.size(); }
     size_t running_timer_count() const;
 
-    // Frees clips that went since the last safe point. Called by the stage
-    // itself after every frame, input and notice it dispatches.
+    // Frees clips that went since the last safe point. The stage calls it
+    // after every frame, input, timer and notice it dispatches; hosts call it
+    // after delivering platform notices themselves. Does nothing while a
+    // dispatch is under way.
     void collect();
+
+    // Marks a dispatch from the platform (a web view's or the music's notice),
+    // so that clips that go during it are freed only when it ends.
+    class Dispatch {
+    public:
+        explicit Dispatch(Stage& s)
+            : m_stage(s)
+        {
+            ++m_stage.m_busy;
+        }
+        ~Dispatch()
+        {
+            --m_stage.m_busy;
+            m_stage.collect();
+        }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+
+    private:
+        Stage& m_stage;
+    };
 
 private:
     friend class Clip;
@@ -151,11 +174,10 @@ private:
     std::vector<std::unique_ptr<Clip>> m_graveyard;
     std::vector<Timer*> m_timers;
     double m_time = 0;
-    std::uint64_t m_frame = 0;
-    std::uint64_t m_next_id = 1;
+    std::uint64_t m_frame = 0; // frames completed
+    int m_busy = 0;
 
-    Clip* m_pressed = nullptr; // the clip a press reached, until release
-    bool m_pressed_inside = false;
+    Clip* m_pressed = nullptr; // the clip a press reached, until release or roll-out
 
     HandlerList<int> m_swipe;
     HandlerList<> m_frame_handlers;

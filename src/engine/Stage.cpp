@@ -1,0 +1,346 @@
+#include "engine/Stage.h"
+
+#include <algorithm>
+#include <cassert>
+#include <functional>
+
+namespace engine {
+
+Behavior::~Behavior() = default;
+
+Clip& Behavior::root() const
+{
+    Clip* r = stage().root();
+    assert(r && "a class object lives in the tree");
+    return *r;
+}
+
+Timer::Timer(Stage& stage, double period_ms, int repeat_count)
+    : m_stage(stage)
+    , m_period(period_ms)
+    , m_repeat(repeat_count)
+{
+    m_stage.register_timer(this);
+}
+
+Timer::~Timer() { m_stage.unregister_timer(this); }
+
+void Timer::start()
+{
+    if (m_running)
+        return;
+    if (m_repeat > 0 && m_count >= m_repeat)
+        m_count = 0;
+    m_running = true;
+    m_next_due = m_stage.time() + m_period;
+}
+
+void Timer::stop() { m_running = false; }
+
+void Timer::fire()
+{
+    ++m_count;
+    m_next_due += m_period;
+    if (m_repeat > 0 && m_count >= m_repeat)
+        m_running = false;
+    m_handlers.call();
+}
+
+Stage::Stage(const Library& library, const ClassRegistry& classes)
+    : m_library(library)
+    , m_classes(classes)
+{
+}
+
+Stage::~Stage()
+{
+    destroy_root();
+    m_graveyard.clear();
+}
+
+Clip& Stage::create_root(std::string_view symbol)
+{
+    destroy_root();
+    const Symbol* s = m_library.find(symbol);
+    assert(s && "the root symbol is in the library");
+    Dispatch busy(*this);
+    m_root = std::make_unique<Clip>(*this, *s, nullptr, -1);
+    m_root->init();
+    return *m_root;
+}
+
+void Stage::destroy_root()
+{
+    if (!m_root)
+        return;
+    m_pressed = nullptr;
+    retire(std::move(m_root));
+    collect();
+}
+
+std::unique_ptr<Clip> Stage::make_detached(std::string_view symbol)
+{
+    const Symbol* s = m_library.find(symbol);
+    assert(s && "the symbol is in the library");
+    if (!s)
+        return nullptr;
+    auto clip = std::make_unique<Clip>(*this, *s, nullptr, -1);
+    clip->init();
+    return clip;
+}
+
+void Stage::retire(std::unique_ptr<Clip> clip)
+{
+    if (!clip)
+        return;
+    for (Clip* c = m_pressed; c; c = c->parent())
+        if (c == clip.get())
+            m_pressed = nullptr;
+    clip->cut();
+    m_graveyard.push_back(std::move(clip));
+}
+
+void Stage::collect()
+{
+    if (m_busy > 0)
+        return;
+    // Freeing may run destructors that retire more; loop until none is left.
+    while (!m_graveyard.empty()) {
+        auto dead = std::move(m_graveyard);
+        m_graveyard.clear();
+        dead.clear();
+    }
+}
+
+void Stage::cut_owner(const Behavior* owner)
+{
+    if (m_root)
+        m_root->remove_handlers_of(owner);
+    m_swipe.remove_owner(owner);
+    m_frame_handlers.remove_owner(owner);
+    m_activate.remove_owner(owner);
+    m_deactivate.remove_owner(owner);
+    for (Timer* t : m_timers)
+        t->m_handlers.remove_owner(owner);
+}
+
+void Stage::register_timer(Timer* t) { m_timers.push_back(t); }
+
+void Stage::unregister_timer(Timer* t) { std::erase(m_timers, t); }
+
+size_t Stage::running_timer_count() const
+{
+    return static_cast<size_t>(std::count_if(m_timers.begin(), m_timers.end(), [](Timer* t) { return t->running(); }));
+}
+
+void Stage::notify_enter(const Clip& clip, int state)
+{
+    if (m_observer)
+        m_observer->on_enter(clip, state);
+}
+
+void Stage::frame()
+{
+    Dispatch busy(*this);
+    // Every playing clip that has been shown at least once steps, parents
+    // before children, in the order the tree had when the frame began.
+    std::vector<Clip*> order;
+    std::function<void(Clip&)> walk = [&](Clip& c) {
+        order.push_back(&c);
+        for (auto& child : c.m_children)
+            walk(*child);
+    };
+    if (m_root)
+        walk(*m_root);
+    for (Clip* c : order) {
+        if (!c->alive() || !c->playing() || c->m_born_after >= m_frame)
+            continue;
+        int next = c->state() >= c->state_count() ? 1 : c->state() + 1;
+        c->goto_state(next, true);
+    }
+    m_frame_handlers.call();
+    ++m_frame;
+}
+
+void Stage::advance(double ms)
+{
+    double target = m_time + ms;
+    for (;;) {
+        Timer* due = nullptr;
+        for (Timer* t : m_timers)
+            if (t->running() && t->m_next_due <= target && (!due || t->m_next_due < due->m_next_due))
+                due = t;
+        if (!due)
+            break;
+        m_time = std::max(m_time, due->m_next_due);
+        Dispatch busy(*this);
+        due->fire();
+    }
+    m_time = target;
+}
+
+namespace {
+
+Clip* hit(Clip& c, Point in_parent)
+{
+    if (!c.visible())
+        return nullptr;
+    Point p = c.local_transform().inverse().apply(in_parent);
+    const auto& children = c.children();
+    // Clips added at run time lie on top of the placed ones.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->placement_index() >= 0)
+            break;
+        if (Clip* h = hit(**it, p))
+            return h;
+    }
+    const auto& items = c.symbol().items;
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        const Item& item = items[static_cast<size_t>(i)];
+        if (!item.span.holds(c.state()))
+            continue;
+        if (item.kind == ItemKind::Clip) {
+            if (Clip* child = c.child_for_item(i))
+                if (Clip* h = hit(*child, p))
+                    return h;
+            continue;
+        }
+        Rect box { item.x, item.y, item.w, item.h };
+        if (box.contains(p) && c.own_art_contains(p))
+            return &c;
+    }
+    return nullptr;
+}
+
+std::vector<Clip*> chain(Clip* c)
+{
+    std::vector<Clip*> out;
+    for (; c; c = c->parent())
+        out.push_back(c);
+    return out;
+}
+
+void bubble(Clip* target, PointerEvent ev)
+{
+    for (Clip* c : chain(target))
+        if (c->alive())
+            c->dispatch(ev);
+}
+
+bool within(const Clip* c, const Clip* ancestor)
+{
+    for (; c; c = c->parent())
+        if (c == ancestor)
+            return true;
+    return false;
+}
+
+Clip* common_ancestor(Clip* a, Clip* b)
+{
+    for (Clip* c = a; c; c = c->parent())
+        if (within(b, c))
+            return c;
+    return nullptr;
+}
+
+}
+
+Clip* Stage::hit_test(Point p) const { return m_root ? hit(*m_root, p) : nullptr; }
+
+void Stage::press_at(Point p)
+{
+    Dispatch busy(*this);
+    Clip* target = hit_test(p);
+    m_pressed = target;
+    if (target)
+        bubble(target, PointerEvent::Press);
+}
+
+void Stage::release_at(Point p)
+{
+    Dispatch busy(*this);
+    Clip* target = hit_test(p);
+    Clip* pressed = m_pressed;
+    m_pressed = nullptr;
+    if (!target)
+        return;
+    bubble(target, PointerEvent::Release);
+    if (pressed && target->alive() && pressed->alive())
+        if (Clip* c = common_ancestor(pressed, target))
+            bubble(c, PointerEvent::Click);
+}
+
+void Stage::move_to(Point p)
+{
+    if (!m_pressed)
+        return;
+    Clip* target = hit_test(p);
+    if (target && within(target, m_pressed))
+        return;
+    Dispatch busy(*this);
+    Clip* pressed = m_pressed;
+    m_pressed = nullptr;
+    pressed->dispatch(PointerEvent::RollOut);
+}
+
+void Stage::pointer_left()
+{
+    if (!m_pressed)
+        return;
+    Dispatch busy(*this);
+    Clip* pressed = m_pressed;
+    m_pressed = nullptr;
+    pressed->dispatch(PointerEvent::RollOut);
+}
+
+void Stage::press(Clip& c)
+{
+    if (!c.alive() || !c.shown())
+        return;
+    Dispatch busy(*this);
+    m_pressed = &c;
+    bubble(&c, PointerEvent::Press);
+}
+
+void Stage::release(Clip& c)
+{
+    if (!c.alive() || !c.shown())
+        return;
+    Dispatch busy(*this);
+    Clip* pressed = m_pressed;
+    m_pressed = nullptr;
+    bubble(&c, PointerEvent::Release);
+    if (pressed && pressed->alive() && c.alive())
+        if (Clip* a = common_ancestor(pressed, &c))
+            bubble(a, PointerEvent::Click);
+}
+
+void Stage::roll_out(Clip& c)
+{
+    if (!c.alive() || !c.shown())
+        return;
+    Dispatch busy(*this);
+    if (m_pressed && within(m_pressed, &c))
+        m_pressed = nullptr;
+    c.dispatch(PointerEvent::RollOut);
+}
+
+void Stage::swipe(int direction)
+{
+    Dispatch busy(*this);
+    m_swipe.call(direction);
+}
+
+void Stage::activate()
+{
+    Dispatch busy(*this);
+    m_activate.call();
+}
+
+void Stage::deactivate()
+{
+    Dispatch busy(*this);
+    m_deactivate.call();
+}
+
+}
