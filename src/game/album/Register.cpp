@@ -1,7 +1,25 @@
 #include "game/Registrar.h"
 
+#include "game/album/AlbumDetail.h"
+#include "game/album/AlbumDetailBack.h"
+#include "game/album/AlbumPage.h"
+#include "game/album/AlbumPager.h"
+#include "game/album/AlbumScreen.h"
+
 namespace game {
 
-void register_album_classes(Registrar&) { }
+void register_album_classes(Registrar& r)
+{
+    r.add<AlbumScreen>("AlbumScreen",
+        { .children = { "level1", "level2", "level3", "level4", "st", "phot", "backBtn", "twittBtn", "lineBtn", "iconad" },
+            .min_states = 1,
+            .labels = {} });
+    r.add<AlbumPager>("AlbumPager", { .children = { "leftBtn", "rightBtn" }, .min_states = AlbumPager::pages, .labels = {} });
+    // The last page holds five thumbnails; the others sixteen, which the page
+    // looks up by name as it enters its states.
+    r.add<AlbumPage>("AlbumPage", { .children = { "em1", "em2", "em3", "em4", "em5" }, .min_states = 2, .labels = {} });
+    r.add<AlbumDetail>("AlbumDetail", { .children = { "kai", "back" }, .min_states = AlbumDetail::entries + 1, .labels = {} });
+    r.add<AlbumDetailBack>("AlbumDetailBack", { .children = { "backBtn" }, .min_states = 2, .labels = {} });
+}
 
 }

@@ -1,0 +1,27 @@
+#include "game/album/AlbumDetail.h"
+
+#include <cassert>
+#include <string>
+
+namespace game {
+
+void AlbumDetail::enter(int state)
+{
+    clip().stop();
+    if (state == 1)
+        return;
+    const int entry = state - 1;
+    assert(entry >= 1 && entry <= entries);
+    so = open_record();
+    int& count = counters[static_cast<size_t>(entry - 1)];
+    count = so.read_int("e" + std::to_string(entry));
+    text_field("kai").text = std::to_string(count) + "回";
+}
+
+void AlbumDetail::describe(engine::FieldVisitor& v)
+{
+    for (int n = 1; n <= entries; ++n)
+        v.field("e" + std::to_string(n), counters[static_cast<size_t>(n - 1)]);
+}
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The album's detail `phot`: state 1 is closed, state N + 1 shows entry N
+// with its win count in `kai` ("3回"), read when the entry is opened. Every
+// entry state holds the back control `back`.
+
+#include "game/common/GameBehavior.h"
+
+#include <array>
+
+namespace game {
+
+class AlbumDetail final : public GameBehavior {
+public:
+    using GameBehavior::GameBehavior;
+
+    static constexpr int entries = 53;
+
+    void enter(int state) override;
+    void describe(engine::FieldVisitor&) override;
+
+    SaveRecord so;
+    // Copies of e1 ... e53, entry N at index N - 1.
+    std::array<int, entries> counters {};
+};
+
+}
