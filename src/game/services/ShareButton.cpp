@@ -1,0 +1,59 @@
+#include "game/services/ShareButton.h"
+
+#include "game/app/AppRoot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+constexpr const char* share_title = "#モルバレット！";
+constexpr const char* share_tagline = "極限の三択問題で生き伸びろ！";
+
+}
+
+void ShareButton::enter(int state)
+{
+    // The button does not stop its own clip.
+    if (state != 1)
+        return;
+    parentObject = &root();
+    on_click(child("twBtn"), &ShareButton::twBtnClick);
+}
+
+void ShareButton::Reset() { off_click(child("twBtn"), &ShareButton::twBtnClick); }
+
+void ShareButton::twBtnClick()
+{
+    ClickSound();
+    play_off(child("twBtn"));
+    auto& social = device().social;
+    // Where the service was not started at start-up there is no one to share with.
+    if (!social.started())
+        return;
+    auto picture = makeSharePicture();
+    // The result comes later; it is only traced, and not at all once this
+    // button is gone.
+    auto& system = device().system;
+    social.open_share_sheet(share_title, std::string(share_tagline) + settings().share_link, picture,
+        guard(std::function<void(platform::ShareResult)>([&system](platform::ShareResult result) {
+            if (result == platform::ShareResult::Finished)
+                system.trace("composer finished!");
+            else if (result == platform::ShareResult::Cancelled)
+                system.trace("Facebook composer canceled.");
+        })));
+}
+
+platform::Picture ShareButton::makeSharePicture() const
+{
+    auto* game = app_root().game();
+    if (!game) {
+        std::fprintf(stderr, "morvaletzu: %s: share pressed while no run is shown\n", clip().path().c_str());
+        std::abort();
+    }
+    return device().capture.capture(*game, picture_width, picture_height);
+}
+
+}
