@@ -262,7 +262,10 @@ private:
         gsize length = 0;
         GError* error = nullptr;
         if (!g_file_get_contents(m_file.c_str(), &data, &length, &error)) {
-            bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+            // No file there yet (a missing folder, or a file where a folder
+            // should be, which the first flush will say) is a new record.
+            bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)
+                || g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOTDIR);
             auto why = take_message(error);
             if (!missing)
                 set_aside(why);
