@@ -1,0 +1,352 @@
+#include "render/Renderer.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+// Index: the text cache (Pango context and layouts), the image cache, shapes,
+// the clip walk, capture and PNG output.
+
+namespace render {
+
+namespace {
+
+// Emoji are not in IPAGothic; the family list lets Pango fall back per glyph.
+constexpr double pi = std::numbers::pi;
+
+constexpr const char* font_families = "IPAGothic,Noto Color Emoji";
+
+void set_source(cairo_t* cr, uint32_t rgb)
+{
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+}
+
+// One Pango context for every frame, and laid-out texts kept by what shapes
+// them, so that an unchanged text is not shaped again on each frame. The
+// renderer runs on the game's one thread.
+class TextCache {
+public:
+    TextCache()
+    {
+        PangoFontMap* map = pango_cairo_font_map_get_default();
+        m_context = pango_font_map_create_context(map);
+        // Fixed options keep pictures the same whatever the desktop's settings.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(m_context, options);
+        cairo_font_options_destroy(options);
+    }
+    ~TextCache()
+    {
+        for (auto& [key, entry] : m_layouts)
+            g_object_unref(entry.layout);
+        g_object_unref(m_context);
+    }
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    PangoLayout* layout(const std::string& text, double size, bool bold, engine::Item::Align align, double width)
+    {
+        Key key { text, size, bold, static_cast<int>(align), width };
+        auto it = m_layouts.find(key);
+        if (it != m_layouts.end()) {
+            m_order.splice(m_order.end(), m_order, it->second.place);
+            return it->second.layout;
+        }
+        PangoLayout* layout = pango_layout_new(m_context);
+        PangoFontDescription* font = pango_font_description_from_string(font_families);
+        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+        pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
+        if (width > 0)
+            pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(layout,
+            align == engine::Item::Align::Center      ? PANGO_ALIGN_CENTER
+                : align == engine::Item::Align::Right ? PANGO_ALIGN_RIGHT
+                                                      : PANGO_ALIGN_LEFT);
+        pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+
+        if (m_layouts.size() >= max_layouts) {
+            auto oldest = m_layouts.find(m_order.front());
+            g_object_unref(oldest->second.layout);
+            m_layouts.erase(oldest);
+            m_order.pop_front();
+        }
+        m_order.push_back(key);
+        m_layouts.emplace(key, Entry { layout, std::prev(m_order.end()) });
+        return layout;
+    }
+
+private:
+    static constexpr size_t max_layouts = 512;
+    using Key = std::tuple<std::string, double, bool, int, double>;
+    struct Entry {
+        PangoLayout* layout;
+        std::list<Key>::iterator place;
+    };
+    PangoContext* m_context;
+    std::map<Key, Entry> m_layouts;
+    std::list<Key> m_order; // least recently used first
+};
+
+TextCache& text_cache()
+{
+    static TextCache cache;
+    return cache;
+}
+
+// PNG files by path; a file that cannot be read is remembered as missing so
+// that it is not tried on every frame.
+cairo_surface_t* image(const std::filesystem::path& path)
+{
+    struct Surfaces {
+        std::unordered_map<std::string, cairo_surface_t*> map;
+        ~Surfaces()
+        {
+            for (auto& [k, s] : map)
+                if (s)
+                    cairo_surface_destroy(s);
+        }
+    };
+    static Surfaces cache;
+    auto key = path.string();
+    auto it = cache.map.find(key);
+    if (it != cache.map.end())
+        return it->second;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(key.c_str());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        s = nullptr;
+    }
+    cache.map.emplace(key, s);
+    return s;
+}
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    r = std::min({ r, w / 2, h / 2 });
+    if (r <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+void ellipse(cairo_t* cr, double x, double y, double w, double h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+}
+
+void fill_and_stroke(cairo_t* cr, const engine::Item& item)
+{
+    if (item.fill) {
+        set_source(cr, *item.fill);
+        cairo_fill_preserve(cr);
+    }
+    if (item.stroke && item.stroke_width > 0) {
+        set_source(cr, *item.stroke);
+        cairo_set_line_width(cr, item.stroke_width);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+void draw_text(cairo_t* cr, const engine::Item& item, const std::string& text, uint32_t color)
+{
+    if (text.empty())
+        return;
+    // Layouts are made in stage units with an identity matrix and drawn under
+    // the clip's transform; with hinting off they scale without a new layout.
+    PangoLayout* layout = text_cache().layout(text, item.size, item.bold, item.align, item.w);
+    int pw = 0, ph = 0;
+    pango_layout_get_size(layout, &pw, &ph);
+    double height = static_cast<double>(ph) / PANGO_SCALE;
+    // Texts sit in the middle of their box, which the content sizes to them.
+    double top = item.y + (item.h > 0 ? (item.h - height) / 2 : 0);
+    set_source(cr, color);
+    cairo_move_to(cr, item.x, top);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr);
+}
+
+void draw_image(cairo_t* cr, const engine::Clip& clip, const engine::Item& item)
+{
+    cairo_surface_t* s = image(clip.stage().library().folder() / item.file);
+    if (!s || item.w <= 0 || item.h <= 0)
+        return;
+    int iw = cairo_image_surface_get_width(s), ih = cairo_image_surface_get_height(s);
+    if (iw <= 0 || ih <= 0)
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, item.x, item.y, item.w, item.h);
+    cairo_clip(cr);
+    cairo_translate(cr, item.x, item.y);
+    cairo_scale(cr, item.w / iw, item.h / ih);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void draw_child(cairo_t* cr, const engine::Clip& child)
+{
+    if (!child.visible() || child.alpha() <= 0)
+        return;
+    engine::Transform t = child.local_transform();
+    if (t.a == 0 || t.d == 0)
+        return; // a clip scaled to nothing draws nothing (and cairo rejects the matrix)
+    cairo_save(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cr, &m);
+    if (child.alpha() < 1) {
+        cairo_push_group(cr);
+        draw_clip(cr, child);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, child.alpha());
+    } else {
+        draw_clip(cr, child);
+    }
+    cairo_restore(cr);
+}
+
+}
+
+void draw_clip(cairo_t* cr, const engine::Clip& clip)
+{
+    if (!clip.visible())
+        return;
+    const auto& items = clip.symbol().items;
+    int state = clip.state();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Item& item = items[i];
+        int index = static_cast<int>(i);
+        if (item.kind == engine::ItemKind::Clip) {
+            if (const engine::Clip* child = clip.child_for_item(index))
+                draw_child(cr, *child);
+            continue;
+        }
+        if (!item.span.holds(state))
+            continue;
+        switch (item.kind) {
+        case engine::ItemKind::Rect:
+            rounded_rect(cr, item.x, item.y, item.w, item.h, item.radius);
+            fill_and_stroke(cr, item);
+            break;
+        case engine::ItemKind::Ellipse:
+            ellipse(cr, item.x, item.y, item.w, item.h);
+            fill_and_stroke(cr, item);
+            break;
+        case engine::ItemKind::Text:
+            if (const engine::TextField* field = clip.text_for_item(index))
+                draw_text(cr, item, field->text, field->color);
+            else if (item.name.empty())
+                draw_text(cr, item, clip.expand(item.text), item.color);
+            break;
+        case engine::ItemKind::Image:
+            draw_image(cr, clip, item);
+            break;
+        case engine::ItemKind::Clip:
+            break;
+        }
+    }
+    // Clips added at run time lie above the editor's art.
+    for (const auto& child : clip.children())
+        if (child->placement_index() < 0)
+            draw_child(cr, *child);
+}
+
+void draw_stage(cairo_t* cr, const engine::Stage& stage)
+{
+    if (const engine::Clip* root = stage.root())
+        draw_child(cr, *root);
+}
+
+platform::Picture CairoCapture::capture(const engine::Clip& clip, int width, int height)
+{
+    platform::Picture picture;
+    if (width <= 0 || height <= 0)
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.assign(static_cast<size_t>(width) * height * 3, 0xff);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return picture;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    draw_clip(cr, clip);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            uint32_t px = row[x];
+            uint8_t* out = picture.pixel(x, y);
+            out[0] = static_cast<uint8_t>(px >> 16);
+            out[1] = static_cast<uint8_t>(px >> 8);
+            out[2] = static_cast<uint8_t>(px);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return picture;
+}
+
+bool write_png(const platform::Picture& picture, const std::string& path)
+{
+    if (picture.width <= 0 || picture.height <= 0
+        || picture.rgb.size() < static_cast<size_t>(picture.width) * picture.height * 3)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < picture.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* in = picture.pixel(x, y);
+            row[x] = 0xff000000u | (uint32_t { in[0] } << 16) | (uint32_t { in[1] } << 8) | in[2];
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}
