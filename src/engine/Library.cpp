@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <climits>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
@@ -73,9 +74,12 @@ double number(const json& j, const std::string& sym, const char* what)
 
 int whole(const json& j, const std::string& sym, const char* what)
 {
-    if (!j.is_number_integer())
+    // A number too wide for an int would wrap into some other state.
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t { INT_MAX }
+                                       : j.is_number_integer() && j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+    if (!fits)
         fail(sym, std::string(what) + " must be a whole number");
-    return j.get<int>();
+    return static_cast<int>(j.get<int64_t>());
 }
 
 std::string text(const json& j, const std::string& sym, const char* what)
@@ -221,11 +225,9 @@ Symbol parse_symbol(const std::string& name, const json& j)
             fail(name, "actions must be an object");
         for (auto& [key, a] : j["actions"].items()) {
             int state = 0;
-            try {
-                state = std::stoi(key);
-            } catch (...) {
+            auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), state);
+            if (ec != std::errc() || end != key.data() + key.size())
                 fail(name, "action key '" + key + "' is not a state number");
-            }
             if (state < 1 || state > s.states)
                 fail(name, "action on state " + key + " of " + std::to_string(s.states));
             Action action;
@@ -236,7 +238,13 @@ Symbol parse_symbol(const std::string& name, const json& j)
                 if (action.target < 1 || action.target > s.states)
                     fail(name, "action on state " + key + " goes to state " + std::to_string(action.target) + " of "
                             + std::to_string(s.states));
-                action.kind = a.value("play", false) ? Action::Kind::GotoAndPlay : Action::Kind::GotoAndStop;
+                bool play = false;
+                if (a.contains("play")) {
+                    if (!a["play"].is_boolean())
+                        fail(name, "play must be true or false");
+                    play = a["play"].get<bool>();
+                }
+                action.kind = play ? Action::Kind::GotoAndPlay : Action::Kind::GotoAndStop;
             } else {
                 fail(name, "action on state " + key + " is neither \"stop\" nor {\"goto\": N}");
             }
@@ -277,23 +285,40 @@ void check(const Library& lib, const std::map<std::string, ClassNeeds, std::less
                 fail(name, "lacks the label '" + label + "' that class " + s.class_name + " needs");
     }
     // A symbol placing itself, directly or further down, would never end.
-    std::map<std::string, int, std::less<>> mark;
-    std::function<void(const Symbol&)> visit = [&](const Symbol& s) {
-        mark[s.name] = 1;
-        for (auto& item : s.items) {
+    // Depth first with a stack of its own: a chain of placements is as long
+    // as the file makes it, and must not run out of the thread's stack.
+    enum Mark { Unseen, OnPath, Done };
+    std::map<std::string_view, Mark> mark;
+    struct Step {
+        const Symbol* symbol;
+        size_t next_item;
+    };
+    std::vector<Step> path;
+    for (auto& [root_name, root] : lib.symbols()) {
+        if (mark[root_name] != Unseen)
+            continue;
+        mark[root_name] = OnPath;
+        path.push_back({ &root, 0 });
+        while (!path.empty()) {
+            auto& step = path.back();
+            if (step.next_item == step.symbol->items.size()) {
+                mark[step.symbol->name] = Done;
+                path.pop_back();
+                continue;
+            }
+            auto& item = step.symbol->items[step.next_item++];
             if (item.kind != ItemKind::Clip)
                 continue;
-            int m = mark[item.symbol];
-            if (m == 1)
-                fail(s.name, "places itself through '" + item.symbol + "'");
-            if (m == 0)
-                visit(*lib.find(item.symbol));
+            Mark m = mark[item.symbol];
+            if (m == OnPath)
+                fail(step.symbol->name, "places itself through '" + item.symbol + "'");
+            if (m == Unseen) {
+                const Symbol* child = lib.find(item.symbol);
+                mark[child->name] = OnPath;
+                path.push_back({ child, 0 });
+            }
         }
-        mark[s.name] = 2;
-    };
-    for (auto& [name, s] : lib.symbols())
-        if (mark[name] == 0)
-            visit(s);
+    }
 }
 
 }
