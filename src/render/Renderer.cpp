@@ -208,6 +208,8 @@ void draw_image(cairo_t* cr, const engine::Clip& clip, const engine::Item& item)
     cairo_translate(cr, item.x, item.y);
     cairo_scale(cr, item.w / iw, item.h / ih);
     cairo_set_source_surface(cr, s, 0, 0);
+    // Padding keeps the scaled edges opaque; the clip above cuts at the box.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -152,6 +152,28 @@ TEST_F(Capture, ClipsAddedAtRunTimeLieOnTop)
     EXPECT_EQ(rgb(p, 20, 20), 0xffffffu); // an unfilled ellipse
 }
 
+TEST_F(Capture, ImagesBesideTheLibraryAreScaledIntoTheirBox)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("mv-render-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // A 2 x 1 picture: red, then blue.
+    platform::Picture dots { 2, 1, { 255, 0, 0, 0, 0, 255 } };
+    ASSERT_TRUE(render::write_png(dots, (folder / "dots.png").string()));
+    auto loaded = engine::parse_library(R"({ "format": 1, "symbols": { "Pic": { "items": [
+        { "image": "dots.png", "box": [10, 10, 40, 20] }, { "image": "none.png", "box": [60, 0, 10, 10] } ] } } })",
+        "images.json", {});
+    ASSERT_TRUE(loaded.library) << loaded.error;
+    loaded.library->set_origin(folder, "images.json");
+    engine::Stage pictures(*loaded.library, classes);
+    auto pic = pictures.make_detached("Pic");
+    platform::Picture p = capture.capture(*pic, 80, 40);
+    EXPECT_EQ(rgb(p, 12, 20), 0xff0000u);
+    EXPECT_EQ(rgb(p, 47, 20), 0x0000ffu);
+    EXPECT_EQ(rgb(p, 5, 20), 0xffffffu);
+    EXPECT_EQ(rgb(p, 65, 5), 0xffffffu); // a missing file draws nothing
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Capture, PngRoundTrip)
 {
     platform::Picture p = capture.capture(*scene, 100, 100);
