@@ -6,6 +6,17 @@
 // expected ..., got ..." on the error stream, and the run stops there); 2 for
 // a script that cannot be run (unreadable line, unknown step, bad argument, a
 // path that names no clip), with its line number.
+//
+// Where the steps leave room:
+//  - `tapat X Y` prints "tapat X Y -> HIT", as `tap` prints its line.
+//  - `music end` with no play listening for its end does nothing (that is
+//    what a scenario of a silent game checks); `share` with no sheet or
+//    composer waiting, and `web` naming a page no open view shows, are errors
+//    of the script.
+//  - `frame` is one full frame from wherever the clock stands; `wait` keeps
+//    the frame grid, carrying the time since the last frame over.
+//  - The platform's clock moves with the stage's.
+//  - What the game lets go when a script ends is not printed.
 
 #include "engine/Library.h"
 #include "game/common/Settings.h"
