@@ -1,0 +1,203 @@
+#include "platform/gtk/StageView.h"
+
+#include "engine/Stage.h"
+#include "game/Game.h"
+#include "render/Renderer.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+namespace desktop {
+
+namespace {
+
+// Around the stage: the cream of the game's flat art, so that a wide or tall
+// window shows a calm frame rather than black bars.
+constexpr double background_r = 0.99, background_g = 0.95, background_b = 0.87;
+
+// Slower than this (pixels a second) a drag is no swipe.
+constexpr double min_swipe_speed = 250;
+
+}
+
+int FramePacer::frames_due(double elapsed_us)
+{
+    constexpr double frame_us = engine::Stage::frame_ms * 1000.0;
+    if (elapsed_us > 0)
+        m_backlog += elapsed_us;
+    int due = static_cast<int>(m_backlog / frame_us);
+    if (due > max_catch_up) {
+        // Drop what cannot be caught up with; keep the phase of the clock.
+        m_backlog = std::fmod(m_backlog, frame_us);
+        return max_catch_up;
+    }
+    m_backlog -= due * frame_us;
+    return due;
+}
+
+std::optional<int> swipe_direction(double vx, double vy)
+{
+    if (std::hypot(vx, vy) < min_swipe_speed)
+        return std::nullopt;
+    if (std::fabs(vx) <= std::fabs(vy))
+        return 0;
+    return vx > 0 ? 1 : -1;
+}
+
+StageView::StageView()
+{
+    m_overlay = gtk_overlay_new();
+    g_object_ref_sink(m_overlay);
+    m_area = gtk_drawing_area_new();
+    gtk_widget_set_hexpand(m_area, TRUE);
+    gtk_widget_set_vexpand(m_area, TRUE);
+    gtk_widget_set_focusable(m_area, TRUE);
+    gtk_overlay_set_child(GTK_OVERLAY(m_overlay), m_area);
+
+    gtk_drawing_area_set_draw_func(
+        GTK_DRAWING_AREA(m_area),
+        [](GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
+            auto* self = static_cast<StageView*>(data);
+            cairo_set_source_rgb(cr, background_r, background_g, background_b);
+            cairo_paint(cr);
+            if (!self->m_game || !self->m_game->running())
+                return;
+            // The cairo context is at the surface's scale already, so vector
+            // art and text come out crisp at every scale factor. Nothing is
+            // clipped to the stage: the game lays things beyond it (the banner
+            // below on a tall window) that the visible area shows.
+            const StageFit f = StageFit::into(width, height);
+            cairo_save(cr);
+            cairo_translate(cr, f.offset_x, f.offset_y);
+            cairo_scale(cr, f.scale, f.scale);
+            render::draw_stage(cr, self->m_game->stage());
+            cairo_restore(cr);
+        },
+        this, nullptr);
+
+    g_signal_connect(m_area, "resize", G_CALLBACK(+[](GtkDrawingArea*, int, int, gpointer data) {
+        auto* self = static_cast<StageView*>(data);
+        if (self->on_resize)
+            self->on_resize();
+    }),
+        this);
+
+    // Presses and releases: a drag gesture reports both ends wherever the
+    // pointer goes in between (a click gesture gives up on a long move).
+    GtkGesture* drag = gtk_gesture_drag_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag), GDK_BUTTON_PRIMARY);
+    g_signal_connect(drag, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer data) {
+        auto* self = static_cast<StageView*>(data);
+        gtk_widget_grab_focus(self->m_area);
+        if (self->m_game && self->m_game->running()) {
+            self->m_game->stage().press_at(self->fit().to_stage(x, y));
+            self->redraw();
+        }
+    }),
+        this);
+    g_signal_connect(drag, "drag-end", G_CALLBACK(+[](GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+        auto* self = static_cast<StageView*>(data);
+        double x = 0;
+        double y = 0;
+        gtk_gesture_drag_get_start_point(gesture, &x, &y);
+        if (self->m_game && self->m_game->running()) {
+            self->m_game->stage().release_at(self->fit().to_stage(x + dx, y + dy));
+            self->redraw();
+        }
+    }),
+        this);
+    gtk_widget_add_controller(m_area, GTK_EVENT_CONTROLLER(drag));
+
+    GtkGesture* swipe = gtk_gesture_swipe_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(swipe), GDK_BUTTON_PRIMARY);
+    g_signal_connect(swipe, "swipe", G_CALLBACK(+[](GtkGestureSwipe*, double vx, double vy, gpointer data) {
+        auto* self = static_cast<StageView*>(data);
+        const auto direction = swipe_direction(vx, vy);
+        if (direction && self->m_game && self->m_game->running()) {
+            self->m_game->stage().swipe(*direction);
+            self->redraw();
+        }
+    }),
+        this);
+    gtk_widget_add_controller(m_area, GTK_EVENT_CONTROLLER(swipe));
+
+    GtkEventController* motion = gtk_event_controller_motion_new();
+    g_signal_connect(motion, "motion", G_CALLBACK(+[](GtkEventControllerMotion*, double x, double y, gpointer data) {
+        auto* self = static_cast<StageView*>(data);
+        if (self->m_game && self->m_game->running())
+            self->m_game->stage().move_to(self->fit().to_stage(x, y));
+    }),
+        this);
+    g_signal_connect(motion, "leave", G_CALLBACK(+[](GtkEventControllerMotion*, gpointer data) {
+        auto* self = static_cast<StageView*>(data);
+        if (self->m_game && self->m_game->running()) {
+            self->m_game->stage().pointer_left();
+            self->redraw();
+        }
+    }),
+        this);
+    gtk_widget_add_controller(m_area, motion);
+
+    m_tick_id = gtk_widget_add_tick_callback(m_area, &StageView::on_tick, this, nullptr);
+}
+
+StageView::~StageView()
+{
+    gtk_widget_remove_tick_callback(m_area, m_tick_id);
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m_area), nullptr, nullptr, nullptr);
+    g_signal_handlers_disconnect_by_data(m_area, this);
+    // The controllers' handlers point here too.
+    GListModel* controllers = gtk_widget_observe_controllers(m_area);
+    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
+        auto* c = static_cast<GObject*>(g_list_model_get_item(controllers, i));
+        g_signal_handlers_disconnect_by_data(c, this);
+        g_object_unref(c);
+    }
+    g_object_unref(controllers);
+    g_object_unref(m_overlay);
+}
+
+void StageView::set_game(game::Game* game)
+{
+    m_game = game;
+    redraw();
+}
+
+double StageView::width() const { return gtk_widget_get_width(m_area); }
+double StageView::height() const { return gtk_widget_get_height(m_area); }
+StageFit StageView::fit() const { return StageFit::into(width(), height()); }
+
+void StageView::redraw() { gtk_widget_queue_draw(m_area); }
+
+gboolean StageView::on_tick(GtkWidget*, GdkFrameClock* clock, void* data)
+{
+    static_cast<StageView*>(data)->tick(gdk_frame_clock_get_frame_time(clock));
+    return G_SOURCE_CONTINUE;
+}
+
+void StageView::tick(gint64 now_us)
+{
+    if (!m_ready) {
+        if (width() <= 0 || height() <= 0)
+            return;
+        m_ready = true;
+        m_last_frame_us = now_us;
+        if (on_ready)
+            on_ready();
+        redraw();
+        return;
+    }
+    const double elapsed = static_cast<double>(now_us - m_last_frame_us);
+    m_last_frame_us = now_us;
+    const int due = m_pacer.frames_due(elapsed);
+    if (due == 0 || !m_game || !m_game->running())
+        return;
+    for (int i = 0; i < due && m_game->running(); ++i) {
+        m_game->step_frame();
+        ++m_frames;
+    }
+    redraw();
+}
+
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The stage in the window: a GtkDrawingArea inside a GtkOverlay (on which
+// the web views lie). It draws the game scaled to fit, background around it,
+// maps pointer input and swipes to stage units and steps the game's frames
+// from the frame clock.
+
+#include "platform/gtk/StageFit.h"
+
+#include <glib.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkFrameClock GdkFrameClock;
+
+namespace game {
+class Game;
+}
+
+namespace desktop {
+
+// The frames due after `elapsed_us` of real time: a fixed 30 a second from
+// an accumulator, at most a few at once so that a stall (a busy machine, a
+// suspended laptop) is not replayed in a burst.
+class FramePacer {
+public:
+    static constexpr int max_catch_up = 3;
+    int frames_due(double elapsed_us);
+    double backlog_us() const { return m_backlog; }
+
+private:
+    double m_backlog = 0;
+};
+
+// The direction reported for a swipe of pointer velocity (vx, vy) in pixels
+// a second: +1 rightwards, -1 leftwards, 0 for a mostly vertical one; none
+// for a movement too slow to be a swipe at all (a plain click).
+std::optional<int> swipe_direction(double vx, double vy);
+
+class StageView {
+public:
+    StageView();
+    ~StageView();
+    StageView(const StageView&) = delete;
+    StageView& operator=(const StageView&) = delete;
+
+    // The GtkOverlay to put in a window, and the drawing area in it.
+    GtkWidget* widget() const { return m_overlay; }
+    GtkWidget* drawing_area() const { return m_area; }
+
+    // The game that this view shows and drives; null for none.
+    void set_game(game::Game*);
+
+    // The area's size in pixels, and the stage's fit in it.
+    double width() const;
+    double height() const;
+    StageFit fit() const;
+
+    // Runs once, on the first frame at which the area has a size (so that
+    // the game's screen metrics read the real window).
+    std::function<void()> on_ready;
+    // Runs after every change of the area's size.
+    std::function<void()> on_resize;
+
+    void redraw();
+    std::uint64_t frames_stepped() const { return m_frames; }
+
+private:
+    static gboolean on_tick(GtkWidget*, GdkFrameClock*, void* self);
+    void tick(gint64 frame_time_us);
+
+    GtkWidget* m_overlay = nullptr;
+    GtkWidget* m_area = nullptr;
+    game::Game* m_game = nullptr;
+    FramePacer m_pacer;
+    gint64 m_last_frame_us = -1;
+    bool m_ready = false;
+    std::uint64_t m_frames = 0;
+    unsigned m_tick_id = 0;
+};
+
+}

@@ -1,0 +1,46 @@
+#include "platform/gtk/Startup.h"
+
+#include <fontconfig/fontconfig.h>
+#include <gio/gio.h>
+
+namespace desktop {
+
+std::string check_font(const std::string& family)
+{
+    if (!FcInit())
+        return "the font configuration cannot be read (fontconfig failed to start)";
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (found)
+        return {};
+    return "the font " + family + " is not installed; the game's Japanese texts need it"
+        + " (Debian package fonts-ipafont-gothic)";
+}
+
+std::filesystem::path data_folder(const std::filesystem::path& given)
+{
+    if (!given.empty())
+        return given;
+    return MV_INSTALLED_DATA_DIR;
+}
+
+std::filesystem::path record_folder(const std::string& app_id)
+{
+    return std::filesystem::path(g_get_user_data_dir()) / app_id;
+}
+
+std::string check_app_id(const std::string& app_id)
+{
+    if (g_application_id_is_valid(app_id.c_str()))
+        return {};
+    return "the application id '" + app_id + "' of this build is not valid";
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the program checks before it opens a window; each check gives one
+// clear message for the player, or nothing when all is well.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+// The font the game's texts need, as fontconfig knows it.
+constexpr const char* required_font = "IPAGothic";
+
+// Empty when fontconfig knows a font of the family.
+std::string check_font(const std::string& family);
+
+// The game data folder: `given` when not empty, else the installed one.
+std::filesystem::path data_folder(const std::filesystem::path& given);
+
+// The folder that holds the record: `<user data dir>/<application id>`.
+std::filesystem::path record_folder(const std::string& app_id);
+
+// Empty when the application id is one GIO accepts (the record, the window
+// and the desktop files are named by it).
+std::string check_app_id(const std::string& app_id);
+
+}
