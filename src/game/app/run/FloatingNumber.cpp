@@ -1,0 +1,43 @@
+#include "game/app/run/FloatingNumber.h"
+
+namespace game {
+
+void FloatingNumber::enter(int state)
+{
+    clip().stop();
+    engine::Clip& number = child("ten2");
+    if (state == 1) {
+        stage().remove_frame_handler(this, &FloatingNumber::onFrame);
+        tick = 0;
+        number.set_visible(false);
+        place(number);
+        return;
+    }
+    tick = 0;
+    number.set_visible(true);
+    place(number);
+    stage().add_frame_handler(this, &FloatingNumber::onFrame);
+}
+
+void FloatingNumber::describe(engine::FieldVisitor& v) { v.field("tick", tick); }
+
+void FloatingNumber::onFrame()
+{
+    ++tick;
+    if (tick >= frames) {
+        clip().goto_and_stop(1);
+        return;
+    }
+    place(child("ten2"));
+}
+
+void FloatingNumber::place(engine::Clip& number) const
+{
+    number.set_y(-rise * tick / frames);
+    double alpha = 1;
+    if (tick > fade_from)
+        alpha = 1.0 - static_cast<double>(tick - fade_from) / (frames - fade_from);
+    number.set_alpha(alpha);
+}
+
+}
