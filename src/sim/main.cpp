@@ -57,6 +57,10 @@ int main(int argc, char** argv)
         std::cerr << loaded.error << '\n';
         return 2;
     }
+    if (!loaded.library->find("AppRoot")) {
+        std::cerr << (data / "library.json").string() << ": the library has no symbol AppRoot to launch\n";
+        return 2;
+    }
 
     sim::Runner runner(*loaded.library, game::build_settings(), std::cout, std::cerr, options);
     for (const std::string& name : scripts) {
