@@ -147,7 +147,8 @@ TEST_F(SimRunner, SeveralScriptsRunInTurnAndStopAtTheFirstFailure)
 TEST_F(SimRunner, BadCommandLinesAndLibraries)
 {
     fs::path broken = fs::temp_directory_path() / ("mv-sim-broken-" + std::to_string(::getpid()));
-    fs::create_directories(broken);
+    fs::create_directories(broken / "rootless");
+    std::ofstream(broken / "rootless" / "library.json") << "{ \"format\": 1, \"symbols\": { \"Box\": { } } }";
     std::ofstream(broken / "library.json") << "{ \"format\": 1, \"symbols\": { \"AppRoot\": { \"items\": [ { \"clip\": \"Gone\", \"name\": \"g\" } ] } } }";
 
     struct Case {
@@ -160,6 +161,7 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
         { "--speed 2 pass.sim", "unknown option --speed" },
         { "--data . missing.sim", "missing.sim: cannot be read" },
         { "--data " + quoted(broken.string()) + " pass.sim", "Gone" },
+        { "--data " + quoted((broken / "rootless").string()) + " pass.sim", "no symbol AppRoot" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
