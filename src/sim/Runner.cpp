@@ -558,6 +558,10 @@ struct Runner::Session {
         } else if (what == "field") {
             expect_args(s, 4, 4);
             FieldFinder f = field(w[2], w[3]);
+            if (f.as_int)
+                read_int(w[4], "the value");
+            else if (f.as_bool)
+                read_switch(w[4], "true", "false");
             std::string got = field_value(f);
             bool held = got == w[4];
             if (f.as_real && !held) {
@@ -576,7 +580,9 @@ struct Runner::Session {
                 throw ScriptError { "'" + w[3] + "' is not a stored value" };
             auto got = what == "key" ? platform.live(runner.m_settings.app_id, w[2])
                                      : platform.saved(runner.m_settings.app_id, w[2]);
-            check(fake::same_value(got, *want), s, fake::format_value(got));
+            // Values compare as they print, so an integer and a real of the
+            // same value both hold "1800", as the transcript shows them.
+            check(fake::format_value(got) == fake::format_value(*want), s, fake::format_value(got));
         } else if (what == "webviews") {
             expect_args(s, 2, 2);
             auto want = read_int(w[2], "a count");
