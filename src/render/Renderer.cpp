@@ -20,10 +20,12 @@ namespace render {
 
 namespace {
 
-// Emoji are not in IPAGothic; the family list lets Pango fall back per glyph.
 constexpr double pi = std::numbers::pi;
 
-constexpr const char* font_families = "IPAGothic,Noto Color Emoji";
+// Emoji are not in IPAGothic; Pango gives runs of emoji the colour emoji font
+// by itself. Naming that font here would make it draw digits too, since it
+// holds digit glyphs for keycaps.
+constexpr const char* font_families = "IPAGothic";
 
 void set_source(cairo_t* cr, uint32_t rgb)
 {
