@@ -92,8 +92,8 @@ def pager(lib):
         for d in range(1, PAGES + 1):
             x = 320 + (d - (PAGES + 1) / 2) * 34 - 9
             s.ellipse(x, 838, 18, 18, fill=ACCENT if d == k else "#d8c8a8", states=k)
-    lib.button("AlbumNextArrow", "▶", w=44, h=110, fill=ACCENT, size=26, radius=16)
-    lib.button("AlbumPrevArrow", "◀", w=44, h=110, fill=ACCENT, size=26, radius=16)
+    lib.button("AlbumNextArrow", "＞", w=44, h=110, fill=ACCENT, size=26, radius=16)
+    lib.button("AlbumPrevArrow", "＜", w=44, h=110, fill=ACCENT, size=26, radius=16)
     # leftBtn moves the strip to the left, bringing the next page in from the right.
     s.clip("AlbumNextArrow", "leftBtn", at=(614, 490))
     s.clip("AlbumPrevArrow", "rightBtn", at=(26, 490))
@@ -107,7 +107,7 @@ def detail(lib):
     shown = (2, states)
     # The panel covers the pages and the arrows, so that only the back
     # control and the top row take clicks while an entry is open.
-    s.rect(0, 136, 640, 714, fill="#f4e3c1", states=shown)
+    s.rect(0, 144, 640, 706, fill="#f4e3c1", states=shown)
     s.rect(24, 150, 592, 690, fill=PANEL, stroke=ACCENT, line=6, radius=30, states=shown)
     for n in range(1, ENTRIES + 1):
         e = entry(n)
@@ -116,7 +116,7 @@ def detail(lib):
         s.text(e["emoji"], (120, 210, 400, 220), size=160, states=st)
         s.text(e["name"], (40, 450, 560, 60), size=44, color=INK, bold=True, states=st)
         if e["note"]:
-            s.text(e["note"], (40, 524, 560, 40), size=22, color="#6b5540", states=st)
+            s.text(e["note"], (40, 524, 560, 40), size=20, color="#6b5540", states=st)
     s.text("かったかず", (120, 596, 200, 44), size=26, color="#6b5540", align="right", states=shown)
     s.text("0回", (340, 586, 200, 60), size=44, color=ACCENT, align="left", bold=True, name="kai", states=shown)
     s.clip("AlbumDetailBack", "back", states=shown)
@@ -149,7 +149,7 @@ def screen(lib):
     s = Symbol("AlbumScreen", cls="AlbumScreen")
     # The background reaches past the stage for screens of other proportions.
     s.rect(-1000, -1000, 2640, 2960, fill=BACKGROUND)
-    s.text("ずかん", (0, 104, 640, 44), size=34, color=INK, bold=True)
+    s.text("ずかん", (0, 100, 640, 42), size=32, color=INK, bold=True)
     for k in range(1, PAGES + 1):
         s.clip("AlbumPage%d" % k, "level%d" % k, at=(720 * (k - 1), 0))
     # Curtains beside the stage hide the neighbouring pages on wide screens.
