@@ -282,6 +282,24 @@ TEST_F(StoreTest, ASetAsideFileNeverReplacesAnEarlierOne)
         EXPECT_EQ(read_bytes(folder / ("rec.record.broken-" + std::to_string(round))), "broken " + std::to_string(round));
 }
 
+// When a broken file cannot be set aside, it must not be written over either.
+TEST_F(StoreTest, ABrokenFileThatCannotBeSetAsideIsLeftAloneAndNeverWrittenOver)
+{
+    fs::create_directories(folder);
+    for (int n = 1; n <= 1000; ++n)
+        write_bytes(folder / ("rec.record.broken-" + std::to_string(n)), "");
+    write_bytes(record_file(), "[record]\nsenka=4");
+    auto s = storage();
+    auto& r = s->open("rec");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(r.get("senka")));
+    r.set("senka", std::int64_t { 1 });
+    r.flush();
+    EXPECT_TRUE(same(r.get("senka"), std::int64_t { 1 }));
+    EXPECT_EQ(read_bytes(record_file()), "[record]\nsenka=4");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("leaves the file as it is"), std::string::npos) << reports[0];
+}
+
 TEST_F(StoreTest, AnUnwritableFolderKeepsTheValuesInMemoryAndIsSaidOncePerFault)
 {
     // A regular file where the folder should be stops every writer, root too.
