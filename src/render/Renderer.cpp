@@ -16,6 +16,15 @@
 // Index: the text cache (Pango context and layouts), the image cache, shapes,
 // the clip walk, capture and PNG output.
 
+// Fontconfig keeps a few patterns for the life of the process that the leak
+// checker of sanitized builds would report at exit; they are not ours to free.
+// LeakSanitizer asks for these hooks by name (and is kept from listing the
+// suppressions on every exit); other builds never call them.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace render {
 
 namespace {
@@ -39,8 +48,10 @@ class TextCache {
 public:
     TextCache()
     {
-        PangoFontMap* map = pango_cairo_font_map_get_default();
-        m_context = pango_font_map_create_context(map);
+        // An own font map rather than the default one, so that it and the
+        // fonts it holds are let go at exit.
+        m_map = pango_cairo_font_map_new();
+        m_context = pango_font_map_create_context(m_map);
         // Fixed options keep pictures the same whatever the desktop's settings.
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -54,6 +65,7 @@ public:
         for (auto& [key, entry] : m_layouts)
             g_object_unref(entry.layout);
         g_object_unref(m_context);
+        g_object_unref(m_map);
     }
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -99,6 +111,7 @@ private:
         PangoLayout* layout;
         std::list<Key>::iterator place;
     };
+    PangoFontMap* m_map;
     PangoContext* m_context;
     std::map<Key, Entry> m_layouts;
     std::list<Key> m_order; // least recently used first

@@ -26,7 +26,10 @@ bool write_shot(const std::string& file, platform::Size window, const engine::St
     if (stage)
         render::draw_stage(cr, *stage);
 
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    // An own font map, let go below, keeps the fonts from outliving the shot.
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* font = pango_font_description_from_string("IPAGothic");
     pango_font_description_set_absolute_size(font, 20 * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
@@ -40,11 +43,14 @@ bool write_shot(const std::string& file, platform::Size window, const engine::St
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         pango_layout_set_text(layout, box.page.c_str(), -1);
+        pango_cairo_update_layout(cr, layout);
         cairo_move_to(cr, r.x + 6, r.y + 4);
         pango_cairo_show_layout(cr, layout);
         cairo_new_path(cr);
     }
     g_object_unref(layout);
+    g_object_unref(context);
+    g_object_unref(map);
     cairo_destroy(cr);
     bool ok = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
