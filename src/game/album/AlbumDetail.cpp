@@ -12,6 +12,7 @@ void AlbumDetail::enter(int state)
         return;
     const int entry = state - 1;
     assert(entry >= 1 && entry <= entries);
+    appid = application_id();
     so = open_record();
     int& count = counters[static_cast<size_t>(entry - 1)];
     count = so.read_int("e" + std::to_string(entry));
@@ -20,6 +21,7 @@ void AlbumDetail::enter(int state)
 
 void AlbumDetail::describe(engine::FieldVisitor& v)
 {
+    v.field("appid", appid);
     for (int n = 1; n <= entries; ++n)
         v.field("e" + std::to_string(n), counters[static_cast<size_t>(n - 1)]);
 }

@@ -6,6 +6,7 @@
 #include "game/common/GameBehavior.h"
 
 #include <array>
+#include <string>
 
 namespace game {
 
@@ -18,6 +19,7 @@ public:
     void enter(int state) override;
     void describe(engine::FieldVisitor&) override;
 
+    std::string appid;
     SaveRecord so;
     // Copies of e1 ... e53, entry N at index N - 1.
     std::array<int, entries> counters {};

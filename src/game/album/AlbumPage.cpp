@@ -55,6 +55,7 @@ void AlbumPage::enter(int state)
         return;
     }
 
+    appid = application_id();
     so = open_record();
     parentObject = clip().parent()->as<AlbumScreen>();
     assert(parentObject && "album pages stand on the AlbumScreen");
@@ -73,6 +74,7 @@ void AlbumPage::enter(int state)
 
 void AlbumPage::describe(engine::FieldVisitor& v)
 {
+    v.field("appid", appid);
     const int first = first_entry();
     for (int j = 1; j <= thumbnail_count(); ++j)
         v.field(counter_key(first + j - 1), counters[static_cast<size_t>(j - 1)]);

@@ -7,6 +7,7 @@
 #include "game/common/GameBehavior.h"
 
 #include <array>
+#include <string>
 
 namespace game {
 
@@ -45,6 +46,7 @@ public:
     void em15Click();
     void em16Click();
 
+    std::string appid;
     SaveRecord so;
     AlbumScreen* parentObject = nullptr;
     // The copies of the page's win counters, thumbnail j at index j - 1;

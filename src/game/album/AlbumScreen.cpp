@@ -34,6 +34,8 @@ void AlbumScreen::enter(int state)
 
     clip().stop();
     parentObject = clip().parent();
+    appid = application_id();
+    so = open_record();
 
     pMax = 4;
     p = 1;
@@ -57,6 +59,7 @@ void AlbumScreen::describe(engine::FieldVisitor& v)
     v.field("pMax", pMax);
     v.field("w", w);
     v.field("textCalm", textCalm);
+    v.field("appid", appid);
     v.field("easing", easing);
 }
 

@@ -48,6 +48,8 @@ public:
     double w = 720;
     double textCalm = 1.8;
     engine::Clip* parentObject = nullptr;
+    std::string appid;
+    SaveRecord so; // opened with the screen; the album reads no key itself
     bool easing = false; // whether eMove is attached to the frames
 
 private:
