@@ -67,7 +67,12 @@ protected:
         root = pattern;
         folder = root / "data" / "com.example.Test";
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        fs::remove_all(root);
+        for (auto& line : reports)
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "a report of more than one line: " << line;
+    }
 
     std::unique_ptr<store::KeyFileStorage> storage(fs::path where = {})
     {

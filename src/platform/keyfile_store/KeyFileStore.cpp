@@ -88,6 +88,13 @@ bool load_keys(GKeyFile* keys, std::string_view bytes, std::string& why)
     return true;
 }
 
+// A name or key for a message, escaped so that the message stays one line.
+std::string in_quotes(std::string_view text)
+{
+    GText escaped(g_strescape(std::string(text).c_str(), nullptr));
+    return "\"" + std::string(escaped.get()) + "\"";
+}
+
 void report_to_stderr(std::string_view line)
 {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -218,7 +225,7 @@ public:
         if (!storable_key(k)) {
             // Kept for this launch only: written out, it would corrupt the file.
             if (m_unstorable.find(k) == m_unstorable.end())
-                m_report("The game record cannot store the key \"" + k + "\"; it is kept until the game ends.");
+                m_report("The game record cannot store the key " + in_quotes(k) + "; it is kept until the game ends.");
             m_unstorable.insert_or_assign(k, value);
             return;
         }
@@ -330,7 +337,7 @@ platform::Record& KeyFileStorage::open(std::string_view name)
     if (plain_file_name(name))
         file = file_of(name);
     else
-        m_report("The game record name \"" + std::string(name) + "\" is not a plain file name; the record is kept in memory only.");
+        m_report("The game record name " + in_quotes(name) + " is not a plain file name; the record is kept in memory only.");
     auto record = std::make_unique<FileRecord>(m_folder, file, m_report);
     auto& ref = *record;
     m_records.emplace(std::string(name), std::move(record));
