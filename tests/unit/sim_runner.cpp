@@ -173,6 +173,30 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
     fs::remove_all(broken);
 }
 
+TEST_F(SimRunner, SharePicturesAreWrittenNumberedFromOne)
+{
+    // The game's own title menu shares its card through the composer.
+    fs::path dir = fs::temp_directory_path() / ("mv-sim-shares-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "share.sim") << "launch\nframe 20\ntap adwindow.cmwind_btn\nframe 5\n"
+                                        "tap title.twittBtn\nframe 5\ntap title.twittBtn\n";
+    SimResult r = run_sim("--data " + quoted(MV_DATA_DIR) + " --pictures pictures share.sim", dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    size_t composers = 0;
+    for (size_t at = r.out.find("\ncomposer 512x512 "); at != std::string::npos; at = r.out.find("\ncomposer 512x512 ", at + 1))
+        ++composers;
+    EXPECT_EQ(composers, 2u) << r.out;
+    for (const char* name : { "1.png", "2.png" }) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png((dir / "pictures" / name).c_str());
+        EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << name;
+        EXPECT_EQ(cairo_image_surface_get_width(s), 512) << name;
+        EXPECT_EQ(cairo_image_surface_get_height(s), 512) << name;
+        cairo_surface_destroy(s);
+    }
+    EXPECT_FALSE(fs::exists(dir / "pictures" / "3.png"));
+    fs::remove_all(dir);
+}
+
 TEST_F(SimRunner, PicturesFolderIsMadeWhenAsked)
 {
     fs::path dir = fs::temp_directory_path() / ("mv-sim-pictures-" + std::to_string(::getpid())) / "deep";
