@@ -19,6 +19,23 @@ namespace app_test {
 
 using Lines = std::vector<std::string>;
 
+// Adds "enter PATH N" for every class-bound clip entering a state, as the
+// scenario runner prints it (without the label).
+class EnterLog final : public engine::StageObserver {
+public:
+    explicit EnterLog(Lines& lines)
+        : m_lines(lines)
+    {
+    }
+    void on_enter(const engine::Clip& clip, int state) override
+    {
+        m_lines.push_back("enter " + clip.path() + " " + std::to_string(state));
+    }
+
+private:
+    Lines& m_lines;
+};
+
 class AppFixture : public ::testing::Test {
 protected:
     static constexpr const char* app_id = "test.app";
@@ -31,6 +48,7 @@ protected:
         platform.set_application_id(app_id);
         platform.set_sink([this](const std::string& line) { lines.push_back(line); });
         game = std::make_unique<game::Game>(*library, platform.device(), settings);
+        game->stage().set_observer(&enter_log);
     }
 
     // The game goes before the platform that its channels and views use.
@@ -95,6 +113,7 @@ protected:
     std::unique_ptr<engine::Library> library;
     std::unique_ptr<game::Game> game;
     Lines lines;
+    EnterLog enter_log { lines };
 };
 
 }
