@@ -71,8 +71,12 @@ int main(int argc, char** argv)
         }
         std::stringstream text;
         text << in.rdbuf();
-        if (int code = runner.run(name, text.str()); code != 0)
+        if (int code = runner.run(name, text.str()); code != 0) {
+            // A failed check names its line only; with several scripts, say whose.
+            if (code == 1 && scripts.size() > 1)
+                std::cerr << "in " << name << '\n';
             return code;
+        }
     }
     return 0;
 }

@@ -139,7 +139,7 @@ TEST_F(SimRunner, SeveralScriptsRunInTurnAndStopAtTheFirstFailure)
         args += " " + quoted((fixtures / s).string());
     SimResult r = run_sim(args, dir);
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "FAIL line 3: expected state root 2, got 1\n");
+    EXPECT_EQ(r.err, "FAIL line 3: expected state root 2, got 1\nin " + (fixtures / "fail.sim").string() + "\n");
     EXPECT_EQ(r.out, "tap btn -> btn\ntapat 5 5 -> nothing\ntapat 150 150 -> root\n");
     fs::remove_all(dir);
 }
