@@ -12,10 +12,6 @@ namespace desktop {
 
 namespace {
 
-// Around the stage: the cream of the game's flat art, so that a wide or tall
-// window shows a calm frame rather than black bars.
-constexpr double background_r = 0.99, background_g = 0.95, background_b = 0.87;
-
 // Slower than this (pixels a second) a drag is no swipe.
 constexpr double min_swipe_speed = 250;
 
@@ -59,7 +55,7 @@ StageView::StageView()
         GTK_DRAWING_AREA(m_area),
         [](GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
             auto* self = static_cast<StageView*>(data);
-            cairo_set_source_rgb(cr, background_r, background_g, background_b);
+            cairo_set_source_rgb(cr, stage_background.r, stage_background.g, stage_background.b);
             cairo_paint(cr);
             if (!self->m_game || !self->m_game->running())
                 return;

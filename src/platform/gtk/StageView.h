@@ -21,6 +21,13 @@ class Game;
 
 namespace desktop {
 
+// Drawn around the stage: the cream of the game's flat art, so that a wide
+// or tall window shows a calm frame rather than black bars.
+struct Rgb {
+    double r, g, b;
+};
+constexpr Rgb stage_background { 0.99, 0.95, 0.87 };
+
 // The frames due after `elapsed_us` of real time: a fixed 30 a second from
 // an accumulator, at most a few at once so that a stall (a busy machine, a
 // suspended laptop) is not replayed in a burst.

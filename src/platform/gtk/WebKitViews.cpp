@@ -39,8 +39,6 @@ public:
         m_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", owner.session(), nullptr));
         g_object_ref_sink(m_widget);
         gtk_widget_set_visible(m_widget, FALSE);
-        gtk_widget_set_halign(m_widget, GTK_ALIGN_START);
-        gtk_widget_set_valign(m_widget, GTK_ALIGN_START);
         g_signal_connect(m_widget, "decide-policy", G_CALLBACK(&WebKitView::on_decide_policy), this);
         g_signal_connect(m_widget, "load-changed", G_CALLBACK(&WebKitView::on_load_changed), this);
         g_signal_connect(m_widget, "load-failed", G_CALLBACK(&WebKitView::on_load_failed), this);
@@ -149,17 +147,16 @@ private:
             auto alive = self->m_alive;
             const bool cancel = self->report_navigation(uri);
             if (*alive && !cancel) {
-                self->m_allowed_uri = uri;
+                self->m_own_pending = true;
                 webkit_web_view_load_uri(WEBKIT_WEB_VIEW(self->m_widget), uri.c_str());
             }
             return TRUE;
         }
 
-        if (self->m_own_pending && scripted) {
+        if (self->m_own_pending && scripted && !webkit_navigation_action_is_user_gesture(action)) {
             // The view's own load or reload: the first main-frame decision
             // after it comes before any frame of the page could navigate.
             self->m_own_pending = false;
-            self->m_allowed_uri = uri;
             webkit_policy_decision_use(decision);
             return TRUE;
         }
@@ -167,57 +164,36 @@ private:
             webkit_policy_decision_use(decision);
             return TRUE;
         }
-        if (scripted) {
-            // A frame's own load or a script's change: which frame it is for
-            // cannot be told here. Main-frame ones are caught when their load
-            // starts; frames of the page load what they ask for.
+        if (scripted && !webkit_navigation_action_is_user_gesture(action)) {
+            // A frame's own load, or a script's change that no action of the
+            // player started. WebKitGTK does not tell which frame such a
+            // decision is for, so these go on: catching them would break
+            // every frame of an ad page.
             if (is_web(uri) || is_inner(uri))
                 webkit_policy_decision_use(decision);
             else
                 webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        // A link followed, a form sent, a step back or forth.
+        // A link followed, a form sent, a step back or forth, or a script's
+        // change on the player's action (a click handler).
         if (!is_web(uri)) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        auto alive = self->m_alive;
-        const bool cancel = self->report_navigation(uri);
-        if (cancel) {
+        if (self->report_navigation(uri))
             webkit_policy_decision_ignore(decision);
-        } else {
-            if (*alive)
-                self->m_allowed_uri = uri;
+        else
             webkit_policy_decision_use(decision);
-        }
         return TRUE;
     }
 
-    static void on_load_changed(WebKitWebView* web, WebKitLoadEvent event, gpointer data)
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
     {
         auto* self = static_cast<WebKitView*>(data);
         if (event == WEBKIT_LOAD_STARTED) {
             self->m_failed = false;
-            const char* active = webkit_web_view_get_uri(web);
-            const std::string uri = active ? active : "";
-            if (uri == self->m_allowed_uri) {
-                self->m_allowed_uri.clear();
-                return;
-            }
-            // A main-frame change that no decision above let through as the
-            // view's own or as a reported one: a script of the page asked.
-            bool cancel = true;
-            auto alive = self->m_alive;
-            if (is_web(uri))
-                cancel = self->report_navigation(uri);
-            if (*alive && cancel) {
-                self->m_stopping = true;
-                webkit_web_view_stop_loading(web);
-            }
-            return;
-        }
-        if (event == WEBKIT_LOAD_FINISHED) {
+        } else if (event == WEBKIT_LOAD_FINISHED) {
             const bool failed = self->m_failed;
             self->m_failed = false;
             if (!failed)
@@ -231,10 +207,8 @@ private:
         self->m_failed = true;
         // A load given up for another (a reload, a cancelled change) is no
         // fault of the page.
-        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
-            self->m_stopping = false;
+        if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
             return TRUE;
-        }
         self->report_error(error ? error->message : "load failed");
         // TRUE: no WebKit error page inside the view.
         return TRUE;
@@ -246,8 +220,6 @@ private:
     platform::StageRect m_rect;
     bool m_own_pending = false;
     bool m_failed = false;
-    bool m_stopping = false;
-    std::string m_allowed_uri;
 };
 
 WebKitViews::WebKitViews(GtkWidget* overlay, std::function<StageFit()> fit, Host& host, const std::string& data_dir,
@@ -279,6 +251,8 @@ WebKitViews::WebKitViews(GtkWidget* overlay, std::function<StageFit()> fit, Host
 
 WebKitViews::~WebKitViews()
 {
+    if (m_relayout)
+        g_source_remove(m_relayout);
     g_signal_handler_disconnect(m_overlay, m_position_handler);
     g_object_unref(m_session);
     g_object_unref(m_overlay);
@@ -288,8 +262,19 @@ std::unique_ptr<platform::WebView> WebKitViews::create() { return std::make_uniq
 
 void WebKitViews::relayout()
 {
-    for (auto& [widget, view] : m_views)
-        view->update_size();
+    // Called from the stage's resize, inside an allocation: the new size
+    // requests are given once that is over.
+    if (m_relayout)
+        return;
+    m_relayout = g_idle_add(
+        +[](gpointer data) -> gboolean {
+            auto* self = static_cast<WebKitViews*>(data);
+            self->m_relayout = 0;
+            for (auto& [widget, view] : self->m_views)
+                view->update_size();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 std::vector<GtkWidget*> WebKitViews::widgets() const { return m_order; }

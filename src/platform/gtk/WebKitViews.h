@@ -5,10 +5,15 @@
 //
 // Notices: completion (a load that finished without an error), error (any
 // failed load, TLS faults included, with no WebKit error page) and location
-// changes that the page starts (links, forms, new-window requests, scripts):
-// the view's own loads and reloads are not reported. A change that the game
-// cancels leaves the view on its page. Only web addresses (http, https) ever
-// load from a page's navigation; any other scheme is cancelled and dropped.
+// changes that the page starts (links, forms, new-window requests, scripts
+// run on the player's action): the view's own loads and reloads are not
+// reported. A change that the game cancels leaves the view on its page. Only
+// web addresses (http, https) ever load from a page's navigation; any other
+// scheme is cancelled and dropped.
+//
+// NOTE: WebKitGTK does not say which frame a navigation is for, so a change
+// that a script makes with no action of the player cannot be told from a
+// frame of the page loading its own content: such changes go on unreported.
 
 #include "platform/WebView.h"
 #include "platform/gtk/Host.h"
@@ -62,6 +67,7 @@ private:
     Host& m_host;
     WebKitNetworkSession* m_session = nullptr;
     unsigned long m_position_handler = 0;
+    unsigned m_relayout = 0;
     std::map<GtkWidget*, WebKitView*> m_views;
     std::vector<GtkWidget*> m_order;
 };

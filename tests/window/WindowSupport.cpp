@@ -1,0 +1,245 @@
+#include "WindowSupport.h"
+
+#include "engine/Stage.h"
+#include "render/Renderer.h"
+
+#include <gdk/x11/gdkx.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace testing_support {
+
+bool start_gtk()
+{
+    static const bool started = gtk_init_check();
+    return started;
+}
+
+PageServer::PageServer()
+{
+    m_server = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(m_server, nullptr, &PageServer::handle, this, nullptr);
+    GError* error = nullptr;
+    if (!soup_server_listen_local(m_server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+        g_printerr("page server: %s\n", error->message);
+        g_error_free(error);
+        return;
+    }
+    GSList* uris = soup_server_get_uris(m_server);
+    if (uris)
+        m_port = g_uri_get_port(static_cast<GUri*>(uris->data));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+PageServer::~PageServer()
+{
+    soup_server_disconnect(m_server);
+    g_object_unref(m_server);
+}
+
+void PageServer::page(const std::string& path, const std::string& body) { m_pages[path] = body; }
+
+std::string PageServer::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
+std::string PageServer::host() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+int PageServer::requests(const std::string& path) const
+{
+    auto it = m_requests.find(path);
+    return it == m_requests.end() ? 0 : it->second;
+}
+
+void PageServer::handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data)
+{
+    auto* self = static_cast<PageServer*>(data);
+    ++self->m_requests[path];
+    auto it = self->m_pages.find(path);
+    if (it == self->m_pages.end()) {
+        soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
+        return;
+    }
+    soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
+    soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_COPY, it->second.data(),
+        it->second.size());
+}
+
+int closed_port()
+{
+    GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+    int port = 0;
+    if (socket && g_socket_bind(socket, address, FALSE, nullptr)) {
+        GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
+        port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+        g_object_unref(bound);
+    }
+    g_object_unref(address);
+    g_object_unref(loopback);
+    if (socket) {
+        g_socket_close(socket, nullptr);
+        g_object_unref(socket);
+    }
+    return port;
+}
+
+GtkWidget* find_named(GtkWidget* root, const std::string& name)
+{
+    if (!root)
+        return nullptr;
+    if (name == gtk_widget_get_name(root))
+        return root;
+    for (GtkWidget* c = gtk_widget_get_first_child(root); c; c = gtk_widget_get_next_sibling(c)) {
+        if (GtkWidget* found = find_named(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// libXtst is loaded when needed: its development files are not among the
+// build's packages, and only these tests use it.
+using FakeMotion = int (*)(Display*, int screen, int x, int y, unsigned long delay);
+using FakeButton = int (*)(Display*, unsigned int button, int is_press, unsigned long delay);
+
+struct XTest {
+    FakeMotion motion = nullptr;
+    FakeButton button = nullptr;
+};
+
+const XTest& xtest()
+{
+    static XTest x = [] {
+        XTest t;
+        void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!lib)
+            return t;
+        t.motion = reinterpret_cast<FakeMotion>(dlsym(lib, "XTestFakeMotionEvent"));
+        t.button = reinterpret_cast<FakeButton>(dlsym(lib, "XTestFakeButtonEvent"));
+        return t;
+    }();
+    return x;
+}
+
+}
+
+bool click_at(GtkWidget* widget, double x, double y)
+{
+    const XTest& t = xtest();
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    if (!t.motion || !t.button || !GDK_IS_X11_DISPLAY(display))
+        return false;
+    GtkNative* native = gtk_widget_get_native(widget);
+    graphene_point_t in_widget = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y));
+    graphene_point_t in_native;
+    if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &in_widget, &in_native))
+        return false;
+    double sx = 0, sy = 0;
+    gtk_native_get_surface_transform(native, &sx, &sy);
+    Display* xdisplay = gdk_x11_display_get_xdisplay(display);
+    const Window xid = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
+    int root_x = 0, root_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(xdisplay, xid, DefaultRootWindow(xdisplay), 0, 0, &root_x, &root_y, &child);
+    const int px = root_x + static_cast<int>(std::lround(in_native.x + sx));
+    const int py = root_y + static_cast<int>(std::lround(in_native.y + sy));
+    t.motion(xdisplay, -1, px, py, 0);
+    t.button(xdisplay, 1, 1, 0);
+    t.button(xdisplay, 1, 0, 30);
+    XFlush(xdisplay);
+    return true;
+}
+
+GameUnderTest::GameUnderTest(int width, int height, const std::string& server_host)
+{
+    m_library = game::load_game_library(MV_DATA_DIR);
+    if (!m_library.library)
+        return;
+    desktop::DesktopOptions options;
+    options.settings = game::build_settings();
+    options.settings.server = server_host.empty() ? "127.0.0.1:" + std::to_string(closed_port()) : server_host;
+    options.data_folder = MV_DATA_DIR;
+    options.record_folder = m_folder.path() / "record";
+    options.pictures_folder = m_folder.path() / "pictures";
+    options.audio_sink = "fakesink sync=true";
+    options.persistent_web = false;
+    options.launcher = [this](const std::string& url) { opened.push_back(url); };
+    m_window = std::make_unique<desktop::GameWindow>(nullptr, *m_library.library, options);
+    gtk_window_set_default_size(m_window->window(), width, height);
+    m_window->present();
+}
+
+GameUnderTest::~GameUnderTest()
+{
+    m_window.reset();
+    // Let the views' last references go.
+    run_until([] { return !g_main_context_pending(nullptr); }, 5000);
+}
+
+engine::Clip* GameUnderTest::clip(const std::string& path) const
+{
+    engine::Clip* root = m_window ? m_window->game().stage().root() : nullptr;
+    return root ? root->find(path) : nullptr;
+}
+
+std::string GameUnderTest::root_label() const
+{
+    engine::Clip* root = m_window ? m_window->game().stage().root() : nullptr;
+    return root ? root->current_label() : "";
+}
+
+bool GameUnderTest::wait_for_label(const std::string& label, int limit_ms)
+{
+    if (!m_window)
+        return false;
+    return run_until([&] { return m_window->launched() && root_label() == label; }, limit_ms);
+}
+
+bool GameUnderTest::wait_frames(std::uint64_t frames)
+{
+    const std::uint64_t until = m_window->view().frames_stepped() + frames;
+    return run_until([&] { return m_window->view().frames_stepped() >= until; });
+}
+
+platform::Picture reference_drawing(desktop::GameWindow& window)
+{
+    const int width = static_cast<int>(window.view().width());
+    const int height = static_cast<int>(window.view().height());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, desktop::stage_background.r, desktop::stage_background.g, desktop::stage_background.b);
+    cairo_paint(cr);
+    const desktop::StageFit f = window.view().fit();
+    cairo_translate(cr, f.offset_x, f.offset_y);
+    cairo_scale(cr, f.scale, f.scale);
+    render::draw_stage(cr, window.game().stage());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    platform::Picture p;
+    p.width = width;
+    p.height = height;
+    p.rgb.resize(static_cast<size_t>(width) * height * 3);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t px = 0;
+            std::memcpy(&px, data + y * stride + x * 4, sizeof px);
+            std::uint8_t* out = p.pixel(x, y);
+            out[0] = static_cast<std::uint8_t>((px >> 16) & 0xff);
+            out[1] = static_cast<std::uint8_t>((px >> 8) & 0xff);
+            out[2] = static_cast<std::uint8_t>(px & 0xff);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return p;
+}
+
+}

@@ -1,0 +1,172 @@
+// The game in a real window: what it shows, where a press lands, and the
+// application's activation notices.
+
+#include "WindowSupport.h"
+
+#include "engine/Stage.h"
+#include "platform/gtk/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+using namespace testing_support;
+
+namespace {
+
+struct Difference {
+    double share = 0; // of pixels off by more than the tolerance
+};
+
+Difference compare(const platform::Picture& a, const platform::Picture& b, int tolerance)
+{
+    size_t off = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const auto* p = a.pixel(x, y);
+            const auto* q = b.pixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[c] - q[c]) > tolerance) {
+                    ++off;
+                    break;
+                }
+        }
+    return { static_cast<double>(off) / (static_cast<double>(a.width) * a.height) };
+}
+
+class TitleTest : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override
+    {
+        if (!start_gtk())
+            GTEST_SKIP() << "no display";
+    }
+};
+
+}
+
+TEST_P(TitleTest, WindowShowsTheTitleScreenScaledToFit)
+{
+    const auto [width, height] = GetParam();
+    GameUnderTest game(width, height);
+    ASSERT_TRUE(game.wait_for_label("title"));
+    // The ads of the title fail to load from a closed port; once they are
+    // gone, the window shows the stage's own drawing alone.
+    ASSERT_TRUE(run_until([&] { return game.window().web_views().open_views() == 0; }));
+    ASSERT_TRUE(game.wait_frames(5));
+
+    auto shot = desktop::snapshot_widget(game.window().view().widget());
+    ASSERT_TRUE(shot);
+    const platform::Picture expected = reference_drawing(game.window());
+    ASSERT_EQ(shot->width, expected.width);
+    ASSERT_EQ(shot->height, expected.height);
+    EXPECT_EQ(shot->width, width);
+    EXPECT_EQ(shot->height, height);
+    EXPECT_LT(compare(*shot, expected, 24).share, 0.01);
+
+    // The title is really there: the stage's area holds many colours, not
+    // one flat fill, and nothing is left black around it.
+    const desktop::StageFit f = game.window().view().fit();
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(f.offset_y); y < static_cast<int>(f.offset_y + 960 * f.scale); y += 3)
+        for (int x = static_cast<int>(f.offset_x); x < static_cast<int>(f.offset_x + 640 * f.scale); x += 3) {
+            const auto* p = shot->pixel(x, y);
+            colours.insert(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+        }
+    EXPECT_GT(colours.size(), 20u);
+    for (const auto& [x, y] : { std::pair { 1, 1 }, std::pair { shot->width - 2, shot->height - 2 } }) {
+        const auto* p = shot->pixel(x, y);
+        EXPECT_GT(p[0] + p[1] + p[2], 60) << "black at " << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleTest,
+    testing::Values(std::pair { 480, 720 }, std::pair { 900, 600 }, std::pair { 400, 760 }));
+
+namespace {
+
+class InputTest : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override
+    {
+        if (!start_gtk())
+            GTEST_SKIP() << "no display";
+    }
+};
+
+}
+
+TEST_P(InputTest, PressThroughTheScalingReachesTheStartButton)
+{
+    const auto [width, height] = GetParam();
+    GameUnderTest game(width, height);
+    ASSERT_TRUE(game.wait_for_label("title"));
+    // The pop-up ad covers the title until it is closed; both buttons are
+    // pressed the way a player would.
+    ASSERT_TRUE(run_until([&] { return game.window().web_views().open_views() == 0; }));
+    ASSERT_TRUE(game.wait_frames(3));
+
+    auto press = [&](const std::string& path) {
+        engine::Clip* button = game.clip(path);
+        if (!button)
+            return false;
+        const engine::Rect b = button->bounds();
+        const engine::Point centre = button->global_transform().apply({ b.x + b.w / 2, b.y + b.h / 2 });
+        // Where the window shows that point: the stage scaled to fit whole
+        // and centred.
+        const double scale = std::min(width / 640.0, height / 960.0);
+        const double x = (width - 640 * scale) / 2 + centre.x * scale;
+        const double y = (height - 960 * scale) / 2 + centre.y * scale;
+        return click_at(game.window().view().drawing_area(), x, y);
+    };
+
+    if (engine::Clip* close = game.clip("adwindow.cmwind_btn"); close && close->visible()) {
+        if (!press("adwindow.cmwind_btn"))
+            GTEST_SKIP() << "no XTest extension to click with";
+        ASSERT_TRUE(game.wait_frames(10));
+    }
+    if (!press("title.startBtn"))
+        GTEST_SKIP() << "no XTest extension to click with";
+    EXPECT_TRUE(game.wait_for_label("game", 30000)) << "still on " << game.root_label();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InputTest, testing::Values(std::pair { 480, 720 }, std::pair { 960, 600 }));
+
+namespace {
+
+struct NoticeSpy {
+    int activated = 0;
+    int deactivated = 0;
+    void on_activate() { ++activated; }
+    void on_deactivate() { ++deactivated; }
+};
+
+}
+
+TEST(ActivationTest, OnlyChangesOfTheApplicationsActivationReachTheGame)
+{
+    if (!start_gtk())
+        GTEST_SKIP() << "no display";
+    GameUnderTest game(480, 720);
+    ASSERT_TRUE(game.wait_for_label("title"));
+    engine::Stage& stage = game.window().game().stage();
+    NoticeSpy spy;
+    stage.add_activate_handler(&spy, &NoticeSpy::on_activate);
+    stage.add_deactivate_handler(&spy, &NoticeSpy::on_deactivate);
+
+    // The game starts in the foreground: being active again is no notice
+    // (the music would start a second time).
+    game.window().set_application_active(true);
+    EXPECT_EQ(spy.activated, 0);
+    game.window().set_application_active(false);
+    game.window().set_application_active(false);
+    EXPECT_EQ(spy.deactivated, 1);
+    game.window().set_application_active(true);
+    EXPECT_EQ(spy.activated, 1);
+
+    stage.remove_activate_handler(&spy, &NoticeSpy::on_activate);
+    stage.remove_deactivate_handler(&spy, &NoticeSpy::on_deactivate);
+}
