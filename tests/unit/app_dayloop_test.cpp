@@ -237,31 +237,42 @@ protected:
     }
 };
 
-TEST_F(AppFloatingNumber, RisesFadesAndEndsIdleSoThatItCanPlayAgain)
+TEST_F(AppFloatingNumber, RisesFadesAndHidesAndEveryPlayStartsAnew)
 {
     to_title();
     to_game();
+    EXPECT_EQ(ten1().state(), 1);
     EXPECT_FALSE(ten2().visible());
     for (const char* text : { "+30", "-30" }) {
         SCOPED_TRACE(text);
         play(text);
-        EXPECT_EQ(ten1().state(), 2);
+        EXPECT_EQ(ten1().state(), 3);
+        EXPECT_FALSE(ten1().playing());
         EXPECT_TRUE(ten2().visible());
         EXPECT_DOUBLE_EQ(ten2().alpha(), 1);
         double y = ten2().y();
-        frames(game::FloatingNumber::frames / 2);
+        frames(game::FloatingNumber::frames - 1);
         EXPECT_LT(ten2().y(), y);
-        EXPECT_EQ(ten1().state(), 2);
-        frames(game::FloatingNumber::frames / 2);
-        EXPECT_EQ(ten1().state(), 1);
-        EXPECT_FALSE(ten1().playing());
+        EXPECT_LT(ten2().alpha(), 1);
+        EXPECT_TRUE(ten2().visible());
+        frames(1);
         EXPECT_FALSE(ten2().visible());
+        EXPECT_EQ(ten1().state(), 3);
         EXPECT_EQ(ten2().text("ten")->text, text);
     }
-    // It stays idle.
+    // A play before the last has ended starts again from the bottom.
+    play("+10");
+    frames(game::FloatingNumber::frames / 2);
+    double halfway = ten2().y();
+    play("+20");
+    EXPECT_GT(ten2().y(), halfway);
+    EXPECT_DOUBLE_EQ(ten2().alpha(), 1);
+    frames(game::FloatingNumber::frames);
+    EXPECT_FALSE(ten2().visible());
+    // Once hidden it stays so.
+    double rest = ten2().y();
     frames(5);
-    EXPECT_EQ(ten1().state(), 1);
-    EXPECT_EQ(game->stage().has_frame_handler(ten1().as<game::FloatingNumber>(), &game::FloatingNumber::onFrame), false);
+    EXPECT_DOUBLE_EQ(ten2().y(), rest);
 }
 
 }

@@ -126,7 +126,7 @@ def floating_number(lib):
     t2.rect(-90, -36, 180, 72, fill="#37474f", radius=36)
     t2.text("", (-90, -30, 180, 60), size=46, bold=True, color="#ffffff", name="ten")
     lib.add(t2)
-    s = Symbol("DayTen1", states=2, cls="FloatingNumber")
+    s = Symbol("DayTen1", states=3, cls="FloatingNumber")
     s.clip("DayTen2", "ten2")
     return lib.add(s)
 

@@ -32,7 +32,7 @@ void register_app_classes(Registrar& r)
     r.add<MusicPlayer>("MusicPlayer", { .children = {}, .min_states = 2, .labels = {} });
     r.add<DayLoop>("DayLoop",
         { .children = { "hpsc", "ten1" }, .min_states = DayLoop::state_count, .labels = encounter_labels() });
-    r.add<FloatingNumber>("FloatingNumber", { .children = { "ten2" }, .min_states = 2, .labels = {} });
+    r.add<FloatingNumber>("FloatingNumber", { .children = { "ten2" }, .min_states = 3, .labels = {} });
     r.add<ItemReward>("ItemReward", { .children = { "closebtn", "item", "mess1" }, .min_states = 1, .labels = {} });
     r.add<TitleMenu>("TitleMenu",
         { .children = { "best", "startBtn", "setBtn", "albumBtn", "twittBtn", "pBtn" }, .min_states = 2, .labels = {} });

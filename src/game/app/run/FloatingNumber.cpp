@@ -6,29 +6,37 @@ void FloatingNumber::enter(int state)
 {
     clip().stop();
     engine::Clip& number = child("ten2");
-    if (state == 1) {
+    switch (state) {
+    case 1:
         stage().remove_frame_handler(this, &FloatingNumber::onFrame);
         tick = 0;
         number.set_visible(false);
         place(number);
-        return;
+        break;
+    case 2:
+        tick = 0;
+        number.set_visible(true);
+        place(number);
+        clip().goto_and_stop(3);
+        break;
+    default:
+        stage().add_frame_handler(this, &FloatingNumber::onFrame);
+        break;
     }
-    tick = 0;
-    number.set_visible(true);
-    place(number);
-    stage().add_frame_handler(this, &FloatingNumber::onFrame);
 }
 
 void FloatingNumber::describe(engine::FieldVisitor& v) { v.field("tick", tick); }
 
 void FloatingNumber::onFrame()
 {
+    engine::Clip& number = child("ten2");
     ++tick;
     if (tick >= frames) {
-        clip().goto_and_stop(1);
+        stage().remove_frame_handler(this, &FloatingNumber::onFrame);
+        number.set_visible(false);
         return;
     }
-    place(child("ten2"));
+    place(number);
 }
 
 void FloatingNumber::place(engine::Clip& number) const

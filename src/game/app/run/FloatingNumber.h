@@ -3,10 +3,11 @@
 // text field `ten`, which the scenes set before they play the clip from its
 // state 2.
 //
-// State 1 is idle: nothing shows. State 2 shows the number and lets it rise
-// and fade over `frames` displayed frames, then returns to state 1, stopped;
-// the text and its colour stay as the scene left them. Returning to state 1
-// lets the next play from state 2 start the animation again.
+// State 1 is idle: nothing shows. State 2 shows the number and moves on at
+// once to state 3, where it rises and fades over `frames` displayed frames
+// and then hides, stopped. Since the clip never rests on state 2, every play
+// from state 2 starts the animation anew, also one that comes before the last
+// has ended. The text and its colour stay as the scene left them.
 
 #include "game/common/GameBehavior.h"
 
@@ -17,7 +18,7 @@ public:
     using GameBehavior::GameBehavior;
 
     static constexpr int frames = 24;
-    static constexpr double rise = 90;  // stage units over the whole animation
+    static constexpr double rise = 90;   // stage units over the whole animation
     static constexpr int fade_from = 12; // the frame from which it fades out
 
     void enter(int state) override;
