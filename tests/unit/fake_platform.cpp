@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <string>
 #include <vector>
@@ -180,6 +181,25 @@ TEST_F(FakePlatformTest, WebViewsByPage)
             "webview dispose cm1.html",
             "webview dispose -",
         }));
+}
+
+TEST(FakePlatformLifetime, WhatTheGameHoldsMayOutliveThePlatform)
+{
+    std::vector<std::string> lines;
+    auto fake = std::make_unique<fake::Platform>();
+    fake->set_sink([&](const std::string& line) { lines.push_back(line); });
+    auto view = fake->device().web_views.create();
+    view->load("http://h/ad.html", {});
+    auto music = fake->device().audio.open_stream("bgm.mp3");
+    auto channel = music->play(0, 1);
+    lines.clear();
+    fake.reset();
+    channel->stop();
+    view->reload();
+    channel.reset();
+    music.reset();
+    view.reset();
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST(FakePage, FileNameOfTheAddressPath)

@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -42,6 +43,10 @@ class FakeWebView;
 }
 
 struct Platform::Impl {
+    // False once the platform is gone; the views, channels and music that the
+    // game still holds then go quietly instead of reaching freed state.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
     Sink sink;
     std::function<void(const platform::Picture&)> picture_sink;
     void log(const std::string& line) const
@@ -119,14 +124,20 @@ class FakeChannel final : public platform::Channel {
 public:
     explicit FakeChannel(Impl& impl)
         : m(impl)
+        , alive(impl.alive)
     {
         m.channels.push_back(this);
     }
-    ~FakeChannel() override { std::erase(m.channels, this); }
+    ~FakeChannel() override
+    {
+        if (*alive)
+            std::erase(m.channels, this);
+    }
     void stop() override
     {
         playing = false;
-        m.log("music stop");
+        if (*alive)
+            m.log("music stop");
     }
     void set_end_handler(std::function<void()> fn) override { end = std::move(fn); }
     void clear_end_handler() override { end = nullptr; }
@@ -136,23 +147,31 @@ public:
 
 private:
     Impl& m;
+    std::shared_ptr<bool> alive;
 };
 
 class FakeMusic final : public platform::Music {
 public:
     explicit FakeMusic(Impl& impl)
         : m(impl)
+        , alive(impl.alive)
     {
     }
-    ~FakeMusic() override { m.log("music drop"); }
+    ~FakeMusic() override
+    {
+        if (*alive)
+            m.log("music drop");
+    }
     std::unique_ptr<platform::Channel> play(double from_ms, int loops) override
     {
+        assert(*alive && "the platform outlives the game");
         m.log("music play " + format_real(from_ms) + " " + std::to_string(loops));
         return std::make_unique<FakeChannel>(m);
     }
 
 private:
     Impl& m;
+    std::shared_ptr<bool> alive;
 };
 
 class FakeAudio final : public platform::Audio {
@@ -239,16 +258,20 @@ class FakeWebView final : public platform::WebView {
 public:
     explicit FakeWebView(Impl& impl)
         : m(impl)
+        , alive(impl.alive)
     {
         m.views.push_back(this);
     }
     ~FakeWebView() override
     {
+        if (!*alive)
+            return;
         std::erase(m.views, this);
         m.log("webview dispose " + or_dash(page));
     }
     void load(const std::string& address, platform::StageRect r) override
     {
+        assert(*alive && "the platform outlives the game");
         url = address;
         page = Platform::page_of(address);
         rect = r;
@@ -256,7 +279,11 @@ public:
         m.log("webview open " + or_dash(page) + " " + or_dash(url) + " " + format_real(r.x) + " " + format_real(r.y)
             + " " + format_real(r.width) + " " + format_real(r.height));
     }
-    void reload() override { m.log("webview reload " + or_dash(page)); }
+    void reload() override
+    {
+        if (*alive)
+            m.log("webview reload " + or_dash(page));
+    }
     void set_rect(platform::StageRect r) override { rect = r; }
 
     bool loaded() const { return load_order != 0; }
@@ -267,6 +294,7 @@ public:
 
 private:
     Impl& m;
+    std::shared_ptr<bool> alive;
 };
 
 class FakeWebViews final : public platform::WebViews {
@@ -363,9 +391,7 @@ Platform::Platform()
         *m->system, *m->audio, *m->storage, *m->screen, *m->web, *m->opener, *m->social_service, m->capture });
 }
 
-// Views and channels the game still holds when the platform goes unregister
-// themselves from `m`, so the game must go first.
-Platform::~Platform() = default;
+Platform::~Platform() { *m->alive = false; }
 
 platform::Device& Platform::device() { return *m->device; }
 void Platform::set_sink(Sink s) { m->sink = std::move(s); }

@@ -14,6 +14,9 @@
 //
 // A web view keeps the page it was loaded with as its name; a location change
 // that the game lets pass does not rename it.
+//
+// The game should go before the platform; views, channels and music it still
+// holds when the platform goes are let go silently.
 
 #include "platform/Device.h"
 #include "platform/Picture.h"
