@@ -9,6 +9,7 @@
 #include "sim/Script.h"
 #include "sim/Shot.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
