@@ -89,7 +89,7 @@ def _pome(lib):
         size = sizes[state]
         s.ellipse(-150, 90, 300, 50, fill="#e8dcc0", states=state)
         s.text("${pome%d}" % state, (-200, -size * 0.7, 400, size * 1.3), size=size, states=state)
-        s.text("${badge%d}" % state, (90, -150, 110, 110), size=70, states=state)
+        s.text("${badge%d}" % state, (-200, -150, 110, 110), size=70, states=state)
     return lib.add(_stopped(s))
 
 
