@@ -67,13 +67,33 @@ bool read_switch(const std::string& word, const char* on, const char* off)
     throw ScriptError { "expected '" + std::string(on) + "' or '" + off + "', not '" + word + "'" };
 }
 
+// A text as a script would quote it.
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The words of a step as the script wrote them, quoted where they must be.
 std::string join(const std::vector<std::string>& words, size_t from)
 {
     std::string out;
     for (size_t i = from; i < words.size(); ++i) {
         if (i > from)
             out += ' ';
-        out += words[i];
+        const std::string& w = words[i];
+        if (w.empty() || w.find_first_of(" \t\n\"\\#") != std::string::npos)
+            out += "\"" + escaped(w) + "\"";
+        else
+            out += w;
     }
     return out;
 }
@@ -520,7 +540,7 @@ struct Runner::Session {
         } else if (what == "text") {
             expect_args(s, 3, 3);
             const std::string& got = text_field(w[2]).text;
-            check(got == w[3], s, "\"" + got + "\"");
+            check(got == w[3], s, "\"" + escaped(got) + "\"");
         } else if (what == "color") {
             expect_args(s, 3, 3);
             std::string want = w[3];
@@ -573,7 +593,7 @@ struct Runner::Session {
                                                                  : static_cast<double>(std::get<std::int64_t>(*v));
                 held = fake::same_value(platform::StoredValue { want }, platform::StoredValue { *f.as_real });
             }
-            check(held, s, f.as_text ? "\"" + got + "\"" : got);
+            check(held, s, f.as_text ? "\"" + escaped(got) + "\"" : got);
         } else if (what == "key" || what == "saved") {
             expect_args(s, 3, 3);
             auto want = fake::parse_value(w[3]);

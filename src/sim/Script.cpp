@@ -26,8 +26,10 @@ bool split(std::string_view line, std::vector<std::string>& words, std::string& 
                     closed = true;
                     break;
                 }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
-                    d = line[i++];
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\' || line[i] == 'n')) {
+                    d = line[i] == 'n' ? '\n' : line[i];
+                    ++i;
+                }
                 word += d;
             }
             if (!closed) {

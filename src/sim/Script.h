@@ -1,6 +1,7 @@
 #pragma once
 // Scenario scripts: one step a line, words split at spaces, "#" starting a
-// comment, a word in double quotes keeping its spaces (\" and \\ inside).
+// comment, a word in double quotes keeping its spaces (\", \\ and \n, a line
+// break, inside).
 
 #include <string>
 #include <string_view>

@@ -90,6 +90,7 @@ TEST_F(SimRunner, ExitCodesAndMessages)
     };
     const Case cases[] = {
         { "fail.sim", 1, "FAIL line 3: expected state root 2, got 1\n" },
+        { "text.sim", 1, "FAIL line 2: expected text lines \"上 下\", got \"上\\n下\"\n" },
         { "unknown.sim", 2, "unknown.sim line 3: unknown step 'jump'\n" },
         { "badarg.sim", 2, "badarg.sim line 2: a frame count must be an integer, not 'many'\n" },
         { "nopath.sim", 2, "nopath.sim line 2: 'root.nothing' names no clip\n" },
