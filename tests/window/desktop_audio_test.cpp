@@ -129,15 +129,15 @@ TEST_F(AudioTest, VolumeReachesEveryPlayerAlsoThosePlaying)
     auto volumes = audio.player_volumes();
     ASSERT_GE(volumes.size(), 2u);
     for (double v : volumes)
-        EXPECT_DOUBLE_EQ(v, 0.4);
+        EXPECT_NEAR(v, 0.4, 1e-6); // the volume element keeps a float
     // A player made later starts at the same volume.
     audio.play_effect("se1");
     audio.play_effect("se1");
     for (double v : audio.player_volumes())
-        EXPECT_DOUBLE_EQ(v, 0.4);
+        EXPECT_NEAR(v, 0.4, 1e-6); // the volume element keeps a float
     audio.set_volume(0);
     for (double v : audio.player_volumes())
-        EXPECT_DOUBLE_EQ(v, 0);
+        EXPECT_NEAR(v, 0, 1e-6);
 }
 
 TEST(AudioOutputTest, NoUsableOutputMeansSilence)
