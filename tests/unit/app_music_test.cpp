@@ -128,6 +128,22 @@ TEST_F(AppMusic, ResetTurnsTheMusicOffAndDetachesTheNotices)
     EXPECT_EQ(music_and_volume(), (Lines { "volume 0" }));
 }
 
+TEST_F(AppMusic, CallsOutOfTheirOrderDoNoHarm)
+{
+    game->launch();
+    frames(15);
+    take();
+    // Before the first start: the volume from the record, nothing else.
+    platform.preset(app_id, "soundd", true);
+    player().SoundSwich();
+    EXPECT_EQ(music_and_volume(), (Lines { "volume 0" }));
+    frames(1);
+    take();
+    player().Reset();
+    player().Reset();
+    EXPECT_EQ(music_and_volume(), (Lines { "music stop", "music drop" }));
+}
+
 TEST_F(AppMusic, ReplayFromTheFirstStateStartsAgainInFull)
 {
     to_title();

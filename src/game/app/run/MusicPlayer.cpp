@@ -38,6 +38,10 @@ void MusicPlayer::start()
 
 void MusicPlayer::SoundSwich()
 {
+    // Before the first start there is no handle yet; the record is the same
+    // one either way.
+    if (!so.is_open())
+        so = open_record();
     sound = so.read_bool(record_keys::soundd);
     device().audio.set_volume(sound ? volume_muted : volume_on);
 }
@@ -45,8 +49,12 @@ void MusicPlayer::SoundSwich()
 void MusicPlayer::Reset()
 {
     moff();
-    bgm_channel->clear_end_handler();
-    bgm_channel->stop();
+    // Reset comes once per run, after a start; a second call finds nothing
+    // left to stop.
+    if (bgm_channel) {
+        bgm_channel->clear_end_handler();
+        bgm_channel->stop();
+    }
     bgm_channel.reset();
     bgm.reset();
 }

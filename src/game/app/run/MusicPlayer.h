@@ -8,8 +8,9 @@
 // screen label of AppRoot. `Reset` turns the music off until the clip is sent
 // back to state 1 and played, which starts it again one frame later.
 //
-// Contract: `Reset` is only called after a start, and `SoundSwich` only once
-// the first start has opened the record.
+// The game calls `Reset` only after a start and `SoundSwich` only once the
+// player has started; both still behave when called otherwise (a second
+// `Reset` does nothing, an early `SoundSwich` opens the record itself).
 
 #include "game/common/GameBehavior.h"
 #include "platform/Audio.h"

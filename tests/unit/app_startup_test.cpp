@@ -1,0 +1,37 @@
+// Start-up's device steps, which the transcript does not show: the audio
+// mode and the start of the sharing service where the device has one.
+
+#include "app_fixture.h"
+
+namespace {
+
+using app_test::AppFixture;
+
+class AppStartUp : public AppFixture { };
+
+TEST_F(AppStartUp, AudioModeAndSharingServiceAtStateFifteen)
+{
+    struct Case {
+        bool supported;
+    };
+    for (Case c : { Case { true }, Case { false } }) {
+        SCOPED_TRACE(c.supported);
+        fake::Platform fresh;
+        fresh.set_application_id(app_id);
+        fresh.set_social_supported(c.supported);
+        {
+            game::Game g(*library, fresh.device(), settings);
+            g.launch();
+            for (int i = 0; i < 14; ++i)
+                g.step_frame();
+            EXPECT_FALSE(fresh.mixing_with_others());
+            EXPECT_FALSE(fresh.social_started());
+            g.step_frame();
+            EXPECT_EQ(g.stage().root()->current_label(), "title");
+            EXPECT_TRUE(fresh.mixing_with_others());
+            EXPECT_EQ(fresh.social_started(), c.supported);
+        }
+    }
+}
+
+}
