@@ -11,14 +11,11 @@ class AppStartUp : public AppFixture { };
 
 TEST_F(AppStartUp, AudioModeAndSharingServiceAtStateFifteen)
 {
-    struct Case {
-        bool supported;
-    };
-    for (Case c : { Case { true }, Case { false } }) {
-        SCOPED_TRACE(c.supported);
+    for (bool supported : { true, false }) {
+        SCOPED_TRACE(supported);
         fake::Platform fresh;
         fresh.set_application_id(app_id);
-        fresh.set_social_supported(c.supported);
+        fresh.set_social_supported(supported);
         {
             game::Game g(*library, fresh.device(), settings);
             g.launch();
@@ -29,7 +26,7 @@ TEST_F(AppStartUp, AudioModeAndSharingServiceAtStateFifteen)
             g.step_frame();
             EXPECT_EQ(g.stage().root()->current_label(), "title");
             EXPECT_TRUE(fresh.mixing_with_others());
-            EXPECT_EQ(fresh.social_started(), c.supported);
+            EXPECT_EQ(fresh.social_started(), supported);
         }
     }
 }
