@@ -321,6 +321,28 @@ void check(const Library& lib, const std::map<std::string, ClassNeeds, std::less
     }
 }
 
+// Names in the file may hold line breaks and other control characters; the
+// message stays one line with them written as escapes.
+std::string one_line(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (u < 0x20 || u == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else
+            out += c;
+    }
+    return out;
+}
+
 }
 
 LoadResult parse_library(std::string_view source, const std::string& file,
@@ -337,9 +359,9 @@ LoadResult parse_library(std::string_view source, const std::string& file,
         check(*lib, needs);
         result.library = std::move(lib);
     } catch (const json::exception& e) {
-        result.error = file + ": not a valid library: " + e.what();
+        result.error = one_line(file + ": not a valid library: " + e.what());
     } catch (const LoadError& e) {
-        result.error = file + ": " + (e.symbol.empty() ? std::string() : "symbol " + e.symbol + ": ") + e.what;
+        result.error = one_line(file + ": " + (e.symbol.empty() ? std::string() : "symbol " + e.symbol + ": ") + e.what);
     }
     return result;
 }

@@ -85,6 +85,7 @@ TEST(LibraryLoader, EachMalformedFileGivesOneMessageNamingTheFileAndTheSymbol)
         { "placement_without_name.json", "Menu", "a placement of 'StartButton' has no instance name" },
         { "places_itself.json", "StartButton", "places itself" },
         { "places_itself_through_another.json", "Rung", "places itself through 'Ring'" },
+        { "symbol_name_with_line_break.json", "Bad\\nName\\x01", "label 'x' names state 2 of 1" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
