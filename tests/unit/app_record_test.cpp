@@ -20,7 +20,7 @@ TEST(AppRecord, KeyTableHoldsEveryKeyOnce)
     for (auto& k : game::all_record_keys)
         names.insert(k.name);
     EXPECT_EQ(names.size(), 74u);
-    // The item slots lead the table in their order.
+    // The item slots come first, in their order.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(game::all_record_keys[i].name, game::item_slot_keys[i]);
     for (int n = 1; n <= game::win_counter_count; ++n)

@@ -14,7 +14,7 @@ using app_test::AppFixture;
 using app_test::Lines;
 using game::TitleMenu;
 
-TEST(AppShareText, PiecesInOrderWithFullWidthMarks)
+TEST(AppShareText, TaglineRecordLinkAndHashtagWithFullWidthMarks)
 {
     EXPECT_EQ(TitleMenu::share_text(0, "share.example/s"),
         "極限の三択問題で生き伸びろ！ベスト生存記録0日 share.example/s #モルバレット！");
