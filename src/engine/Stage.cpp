@@ -15,6 +15,14 @@ Clip& Behavior::root() const
     return *r;
 }
 
+namespace {
+
+// Frames of 1000/30 ms do not add up exactly in binary; a timer falls due
+// within this much of its time, so that 30 frames last one second.
+constexpr double due_slack_ms = 1e-6;
+
+}
+
 Timer::Timer(Stage& stage, double period_ms, int repeat_count)
     : m_stage(stage)
     , m_period(period_ms)
@@ -168,7 +176,7 @@ void Stage::advance(double ms)
     for (;;) {
         Timer* due = nullptr;
         for (Timer* t : m_timers)
-            if (t->running() && t->m_next_due <= target && (!due || t->m_next_due < due->m_next_due))
+            if (t->running() && t->m_next_due <= target + due_slack_ms && (!due || t->m_next_due < due->m_next_due))
                 due = t;
         if (!due)
             break;
@@ -176,7 +184,7 @@ void Stage::advance(double ms)
         Dispatch busy(*this);
         due->fire();
     }
-    m_time = target;
+    m_time = std::max(m_time, target);
 }
 
 namespace {

@@ -344,3 +344,22 @@ TEST_F(Runtime, LabelsAndPaths)
 }
 
 }
+
+namespace {
+
+TEST_F(Runtime, ThirtyFramesLastExactlyOneSecond)
+{
+    Spy& s = spy("stay");
+    stage->advance(engine::Stage::frame_ms * 7); // start off the whole-second grid
+    Timer t(*stage, 1000, 1);
+    t.add_handler(&s, &Spy::ticked);
+    t.start();
+    take_log();
+    for (int i = 0; i < 29; ++i)
+        stage->advance(engine::Stage::frame_ms);
+    EXPECT_TRUE(take_log().empty());
+    stage->advance(engine::Stage::frame_ms);
+    EXPECT_EQ(take_log().size(), 1u);
+}
+
+}
