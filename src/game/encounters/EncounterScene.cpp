@@ -210,6 +210,8 @@ void EncounterScene::reset()
 void EncounterScene::Click_nigeBtn()
 {
     play_off(child("nigeBtn"));
+    // The test lowers the copy the choices took, not `hp`: a refused flight
+    // leaves the copy below 0, so every further press is refused as well.
     hpp -= flight_cost;
     if (hpp < 0) {
         playse8();
@@ -415,15 +417,15 @@ void EncounterScene::describe(engine::FieldVisitor& v)
     v.field("appid", appid);
     if (m_row) {
         v.field(counter_key(), counter);
-        // The row is constant: the runner reads copies, and what it sets here
-        // goes nowhere.
-        EncounterRow copy = *m_row;
-        v.field("drawIndex", copy.drawIndex);
-        v.field("albumIndex", copy.albumIndex);
-        v.field("winChance", copy.winChance);
-        v.field("winHeal", copy.winHeal);
-        v.field("weakItem", copy.weakItem);
-        v.field("poseFrame", copy.poseFrame);
+        // The row is constant: the runner sees a copy, so what it sets there
+        // changes nothing. The visitor may keep the references it is given.
+        m_shown_row = *m_row;
+        v.field("drawIndex", m_shown_row.drawIndex);
+        v.field("albumIndex", m_shown_row.albumIndex);
+        v.field("winChance", m_shown_row.winChance);
+        v.field("winHeal", m_shown_row.winHeal);
+        v.field("weakItem", m_shown_row.weakItem);
+        v.field("poseFrame", m_shown_row.poseFrame);
     }
 }
 

@@ -99,6 +99,7 @@ private:
     void write_hpsc();
 
     const EncounterRow* m_row = nullptr;
+    EncounterRow m_shown_row; // what describe() hands out
 };
 
 }
