@@ -6,6 +6,7 @@
 #include "game/services/ShareButton.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
