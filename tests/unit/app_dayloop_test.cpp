@@ -275,4 +275,24 @@ TEST_F(AppFloatingNumber, RisesFadesAndHidesAndEveryPlayStartsAnew)
     EXPECT_DOUBLE_EQ(ten2().y(), rest);
 }
 
+// A player who closes the win at once meets the reward while the number still
+// fades: the reward lies over it, and the HP box over the reward. Hit testing
+// walks the depth order that drawing uses.
+TEST_F(AppFloatingNumber, TheRewardCoversTheNumberButNotTheHpBox)
+{
+    to_title();
+    to_game();
+    play("+20");
+    clip("game")->goto_and_stop("item");
+    ASSERT_TRUE(ten2().shown());
+    auto reached = [&](engine::Clip& c, engine::Point local) {
+        engine::Clip* hit = game->stage().hit_test(c.global_transform().apply(local));
+        return hit ? hit->path() : std::string("nothing");
+    };
+    std::string on_number = reached(ten2(), { 0, 0 });
+    EXPECT_TRUE(on_number.starts_with("game.reward")) << on_number;
+    const engine::Item* hp = clip("game")->text("hpsc")->spec;
+    EXPECT_EQ(reached(*clip("game"), { hp->x + hp->w / 2, hp->y + hp->h / 2 }), "game");
+}
+
 }

@@ -10,7 +10,8 @@ moves between its labels.
 The DayLoop's layout is fixed, since the encounter module places its scenes by
 these labels: "item" on state 2, "chaN" on state 2 + 5 N (cha1 = 7 ... cha53 =
 267), 302 states in all. The scenes go under the first of `ten1` and `hpsc`
-in depth order, so everything from `ten1` on draws over them.
+in depth order, so everything from `ten1` on draws over them; the reward
+lies between the floating number and the HP box.
 
 Buttons keep out of the bottom 100 units of the stage, where the banner lies.
 """
@@ -91,18 +92,21 @@ def title_menu(lib):
 
     s = Symbol("TitleMenu", states=2, cls="TitleMenu")
     s.rect(*BEYOND, fill=CREAM)
-    s.ellipse(-120, -80, 880, 520, fill="#ffe2a8")
+    # The sky reaches far above the stage, for screens taller than its proportion.
+    s.ellipse(-160, -480, 960, 920, fill="#ffe2a8")
     s.text("🏝️", (200, 70, 240, 190), size=150)
     s.text(TITLE_TEXT, (0, 270, 640, 96), size=80, bold=True, color=ORANGE)
     s.text(TAGLINE, (0, 370, 640, 44), size=30, color=INK)
-    s.rect(150, 440, 340, 120, fill="#ffffff", stroke="#f0c78a", line=4, radius=28)
-    s.text("ベスト生存記録", (150, 452, 340, 36), size=26, color="#8d6e63")
-    s.text("0日", (150, 490, 340, 60), size=52, bold=True, color="#c62828", name="best")
-    s.clip("TitleStartBtn", "startBtn", at=(320, 610))
-    s.clip("TitleSetBtn", "setBtn", at=(190, 714))
-    s.clip("TitleAlbumBtn", "albumBtn", at=(450, 714))
-    s.clip("TitleTwittBtn", "twittBtn", at=(190, 808))
-    s.clip("PrivacyLink", "pBtn", at=(470, 808))
+    # The record box and the buttons, with a gap of 12 between rows; the last
+    # row ends (shadow included) at 842, above the banner.
+    s.rect(150, 428, 340, 112, fill="#ffffff", stroke="#f0c78a", line=4, radius=28)
+    s.text("ベスト生存記録", (150, 436, 340, 36), size=26, color="#8d6e63")
+    s.text("0日", (150, 474, 340, 60), size=52, bold=True, color="#c62828", name="best")
+    s.clip("TitleStartBtn", "startBtn", at=(320, 600))
+    s.clip("TitleSetBtn", "setBtn", at=(190, 706))
+    s.clip("TitleAlbumBtn", "albumBtn", at=(450, 706))
+    s.clip("TitleTwittBtn", "twittBtn", at=(190, 800))
+    s.clip("PrivacyLink", "pBtn", at=(470, 800))
     return lib.add(s)
 
 
@@ -167,9 +171,11 @@ def day_loop(lib):
     labels.update({"cha%d" % n: encounter_state(n) for n in range(1, ENCOUNTERS + 1)})
     s = Symbol("DayLoop", states=DAY_STATES, cls="DayLoop", labels=labels)
     s.rect(*BEYOND, fill="#fff6e0")
-    s.clip("ItemReward", "reward", states=ITEM_STATE)
-    # From here on everything draws over the scene of each label.
+    # From here on everything draws over the scene of each label. The reward
+    # covers the floating number, which may still be fading from the win or
+    # the flight when the reward comes, but not the HP box.
     s.clip("DayTen1", "ten1", at=(520, 200))
+    s.clip("ItemReward", "reward", states=ITEM_STATE)
     s.rect(396, 22, 224, 60, fill="#ffffff", stroke="#e53935", line=4, radius=30)
     s.text("HP", (410, 34, 60, 36), size=28, bold=True, color="#e53935", align="left")
     s.text("", (456, 30, 152, 44), size=36, bold=True, color=INK, align="right", name="hpsc")
