@@ -42,7 +42,7 @@ TEST_F(IconTest, PlacesTheIconAndMovesTheShareButtonsByTheLayout)
         EXPECT_DOUBLE_EQ(adm.x(), 450);
         EXPECT_DOUBLE_EQ(adm.y(), c.i2y);
         EXPECT_EQ(take("webview open ad9"),
-            std::vector<std::string> { "webview open ad9.html http://ads.test:8080/ad/android/morvaletzu/ad9.html?1700000000000 450 "
+            std::vector<std::string> { "webview open ad9.html https://ads.test:8080/ad/android/morvaletzu/ad9.html?1700000000000 450 "
                 + std::to_string(c.i2y) + " 160 120" });
     }
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-using game::Scheme;
-
 const game::Settings settings { "test.services", "ads.test:8080", "example.com/m", "example.com/m/line" };
 
 TEST(ServicesPages, AdAddressPicksTheFolderByACaseSensitiveSearchForIOS)
@@ -19,20 +17,20 @@ TEST(ServicesPages, AdAddressPicksTheFolderByACaseSensitiveSearchForIOS)
     struct Case {
         const char* platform;
         const char* page;
-        Scheme scheme;
         const char* address;
     };
     const Case cases[] = {
-        { "iOS 17.2", "ad.html", Scheme::Https, "https://ads.test:8080/ad/ios/morvaletzu/ad.html?1700000000123" },
-        { "iPhone OS iOS", "cm1.html", Scheme::Https, "https://ads.test:8080/ad/ios/morvaletzu/cm1.html?1700000000123" },
-        { "IOS", "ad.html", Scheme::Https, "https://ads.test:8080/ad/android/morvaletzu/ad.html?1700000000123" },
-        { "ios", "ad7.html", Scheme::Https, "https://ads.test:8080/ad/android/morvaletzu/ad7.html?1700000000123" },
-        { "Linux", "ad2.html", Scheme::Https, "https://ads.test:8080/ad/android/morvaletzu/ad2.html?1700000000123" },
-        { "", "ad8.html", Scheme::Https, "https://ads.test:8080/ad/android/morvaletzu/ad8.html?1700000000123" },
-        { "iOS", "ad9.html", Scheme::Http, "http://ads.test:8080/ad/ios/morvaletzu/ad9.html?1700000000123" },
+        { "iOS 17.2", "ad.html", "https://ads.test:8080/ad/ios/morvaletzu/ad.html?1700000000123" },
+        { "iPhone OS iOS", "cm1.html", "https://ads.test:8080/ad/ios/morvaletzu/cm1.html?1700000000123" },
+        { "IOS", "ad.html", "https://ads.test:8080/ad/android/morvaletzu/ad.html?1700000000123" },
+        { "ios", "ad7.html", "https://ads.test:8080/ad/android/morvaletzu/ad7.html?1700000000123" },
+        { "Linux", "ad2.html", "https://ads.test:8080/ad/android/morvaletzu/ad2.html?1700000000123" },
+        { "", "ad8.html", "https://ads.test:8080/ad/android/morvaletzu/ad8.html?1700000000123" },
+        // The icon page too: no ad page is fetched in the clear.
+        { "iOS", "ad9.html", "https://ads.test:8080/ad/ios/morvaletzu/ad9.html?1700000000123" },
     };
     for (auto& c : cases)
-        EXPECT_EQ(game::ad_page_address(settings, c.platform, 1700000000123, c.page, c.scheme), c.address)
+        EXPECT_EQ(game::ad_page_address(settings, c.platform, 1700000000123, c.page), c.address)
             << c.platform << " " << c.page;
 }
 

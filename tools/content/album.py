@@ -105,9 +105,10 @@ def detail(lib):
     states = ENTRIES + 1
     s = Symbol("AlbumDetail", states=states, cls="AlbumDetail")
     shown = (2, states)
-    # The panel covers the pages and the arrows, so that only the back
-    # control and the top row take clicks while an entry is open.
-    s.rect(0, 144, 640, 706, fill="#f4e3c1", states=shown)
+    # The panel covers the pages, the arrows and the pager's dots, so that
+    # only the back control and the top row take clicks while an entry is
+    # open; it stops at the banner's band.
+    s.rect(0, 144, 640, 716, fill="#f4e3c1", states=shown)
     s.rect(24, 150, 592, 690, fill=PANEL, stroke=ACCENT, line=6, radius=30, states=shown)
     for n in range(1, ENTRIES + 1):
         e = entry(n)

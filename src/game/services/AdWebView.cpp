@@ -11,13 +11,13 @@ AdWebView::AdWebView(const engine::Behavior& owner, platform::Device& device, co
 {
 }
 
-void AdWebView::open(std::string_view page, Scheme scheme, platform::StageRect rect, Notices notices)
+void AdWebView::open(std::string_view page, platform::StageRect rect, Notices notices)
 {
     if (!m_device.web_views.supported())
         return;
     assert(!m_view && "a slot opens a view only when it holds none");
     m_view = m_device.web_views.create();
-    m_address = ad_page_address(m_settings, m_device.system.platform_name(), m_device.system.now_ms(), page, scheme);
+    m_address = ad_page_address(m_settings, m_device.system.platform_name(), m_device.system.now_ms(), page);
     m_rect = rect;
     m_catching = false;
     m_notices = std::move(notices);

@@ -40,7 +40,7 @@ public:
     // address with the platform folder and the current time, sets the
     // rectangle, attaches the completion and error notices and starts the load.
     // Elsewhere nothing happens. The slot holds no view when it opens one.
-    void open(std::string_view page, Scheme, platform::StageRect, Notices);
+    void open(std::string_view page, platform::StageRect, Notices);
 
     // The pattern's completion step: from now on location changes are caught.
     // Later completions change nothing.

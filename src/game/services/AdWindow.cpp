@@ -25,7 +25,7 @@ void AdWindow::enter(int state)
     } else if (state == shown_state) {
         clip().stop();
         root.cmw = true;
-        m_cm1.open("cm1.html", Scheme::Https, { 52, 280, 540, 450 },
+        m_cm1.open("cm1.html", { 52, 280, 540, 450 },
             { [this] { onComplete9(); }, [this](const std::string& url) { update9(url); }, [this] { onError9(); } });
         on_click(child("cmwind_btn"), &AdWindow::Click_cmw);
     }

@@ -30,9 +30,9 @@ void BannerAd::build()
             [this] { onError(); },
         };
         if (m.wide())
-            m_swv.open("ad2.html", Scheme::Https, { -m.ps, m.ssh - 100, static_cast<double>(m.sw), 100 }, notices);
+            m_swv.open("ad2.html", { -m.ps, m.ssh - 100, static_cast<double>(m.sw), 100 }, notices);
         else
-            m_swv.open("ad.html", Scheme::Https, { 0, m.hhhhh - 100, 640, 100 }, notices);
+            m_swv.open("ad.html", { 0, m.hhhhh - 100, 640, 100 }, notices);
         m_adtimer = std::make_unique<engine::Timer>(stage(), tick_ms, 0);
         m_adtimer->add_handler(this, &BannerAd::AdTime);
         adtm = 0;

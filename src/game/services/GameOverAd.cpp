@@ -17,7 +17,7 @@ void GameOverAd::enter(int state)
 {
     (void)state; // the screen has one state
     clip().stop();
-    m_cm1.open("ad7.html", Scheme::Https, { 52, 200, 540, 450 },
+    m_cm1.open("ad7.html", { 52, 200, 540, 450 },
         { [this] { onComplete9(); }, [this](const std::string& url) { update9(url); }, [this] { onError9(); } });
     // The layout shows the close button; the entry inverts that. While hidden
     // it takes no presses, though its handler is attached below.

@@ -73,7 +73,7 @@ void IconAdSlot::show()
     adm4_mc->set_x(icon_x);
     adm4_mc->set_y(i2y);
 
-    m_icon4.open("ad9.html", Scheme::Http, { icon_x, static_cast<double>(i2y), 160, 120 },
+    m_icon4.open("ad9.html", { icon_x, static_cast<double>(i2y), 160, 120 },
         { [this] { onComplete4(); }, [this](const std::string& url) { update4(url); }, [this] { onError4(); } });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The album's icon ad (`iconad` of the AlbumScreen): a small page over plain
-// HTTP at the top right, with the library clip `Adm` beneath it, at a height
-// that the screen metrics give; it moves the album's two share buttons to the
-// same height. The album sends it to state 2 as it leaves.
+// The album's icon ad (`iconad` of the AlbumScreen): a small page at the top
+// right, with the library clip `Adm` beneath it, at a height that the screen
+// metrics give; it moves the album's two share buttons to the same height.
+// The album sends it to state 2 as it leaves.
 
 #include "game/common/GameBehavior.h"
 #include "game/services/AdWebView.h"

@@ -7,10 +7,9 @@ namespace game {
 bool is_ios_platform(std::string_view platform_name) { return platform_name.find("iOS") != std::string_view::npos; }
 
 std::string ad_page_address(const Settings& settings, std::string_view platform_name, std::int64_t now_ms,
-    std::string_view page, Scheme scheme)
+    std::string_view page)
 {
-    std::string url = scheme == Scheme::Http ? "http://" : "https://";
-    url += settings.server;
+    std::string url = "https://" + settings.server;
     url += is_ios_platform(platform_name) ? "/ad/ios/morvaletzu/" : "/ad/android/morvaletzu/";
     url += page;
     url += '?';

@@ -15,11 +15,12 @@ namespace game {
 // in the name the platform reports ("IOS" or "ios" is not it).
 bool is_ios_platform(std::string_view platform_name);
 
-enum class Scheme { Https, Http };
-
-// "https://SERVER/ad/{ios|android}/morvaletzu/PAGE?TIME".
+// "https://SERVER/ad/{ios|android}/morvaletzu/PAGE?TIME". Every ad page,
+// the icon's included, goes over HTTPS: a page fetched in the clear could be
+// rewritten on the way, and its scripts run in a view whose links open in the
+// player's browser.
 std::string ad_page_address(const Settings&, std::string_view platform_name, std::int64_t now_ms,
-    std::string_view page, Scheme = Scheme::Https);
+    std::string_view page);
 
 // "https://SERVER/review/morvaletzu/index.html?TIME".
 std::string review_page_address(const Settings&, std::int64_t now_ms);

@@ -27,7 +27,7 @@ void SettingsScreen::enter(int state)
     clip().stop();
     auto m = slot_metrics(device().screen);
     child("backBtn").set_y((m.wide() ? m.ssh : m.hhhhh) - back_button_rise);
-    m_cm1.open("ad8.html", Scheme::Https, { 128, 23, 390, 325 },
+    m_cm1.open("ad8.html", { 128, 23, 390, 325 },
         { [this] { onComplete9(); }, [this](const std::string& url) { update9(url); }, [this] { onError9(); } });
     appid = application_id();
     so = open_record();
