@@ -95,17 +95,29 @@ TEST_F(GameOverTest, CloseDisposesThePageBeforeTheTitleAndRestartsTheMusic)
     EXPECT_EQ(take("music"), (std::vector<std::string> { "music open bgm.mp3", "music play 0 10" }));
 }
 
-TEST_F(GameOverTest, AFailedPageStillLetsTheButtonShowAfterASecond)
+TEST_F(GameOverTest, WithoutAPageTheButtonStillShowsAfterASecondAndTheReviewWorks)
 {
-    show();
-    take();
-    platform.web_error("ad7.html", "offline");
-    EXPECT_EQ(take(), std::vector<std::string> { "webview dispose ad7.html" });
-    frames(30);
-    EXPECT_TRUE(close().visible());
-    click("gameover.closebtn");
-    EXPECT_EQ(stage().root()->current_label(), "title");
-    EXPECT_TRUE(take("webview dispose").empty());
+    // A page that failed to load, and a platform without web views.
+    for (bool web_views : { true, false }) {
+        platform.set_web_views_supported(web_views);
+        show();
+        take();
+        if (web_views) {
+            platform.web_error("ad7.html", "offline");
+            EXPECT_EQ(take(), std::vector<std::string> { "webview dispose ad7.html" });
+        }
+        EXPECT_FALSE(platform.web_complete("ad7.html")) << "no page shows";
+        frames(29);
+        EXPECT_FALSE(close().visible()) << web_views;
+        frames(1);
+        EXPECT_TRUE(close().visible()) << web_views;
+        click("gameover.reBtn");
+        EXPECT_EQ(take("open"), std::vector<std::string> { "open https://ads.test:8080/review/morvaletzu/index.html?1700000001166 _self" })
+            << web_views;
+        click("gameover.closebtn");
+        EXPECT_EQ(stage().root()->current_label(), "title") << web_views;
+        EXPECT_TRUE(take("webview dispose").empty()) << web_views;
+    }
 }
 
 }

@@ -118,15 +118,27 @@ TEST_F(SettingsTest, BackDisposesTheAdBoxBeforeTheTitle)
     EXPECT_EQ(find("setup"), nullptr);
 }
 
-TEST_F(SettingsTest, AFailedAdBoxLeavesTheButtonsWorking)
+TEST_F(SettingsTest, WithoutAnAdBoxTheButtonsWork)
 {
-    show();
-    platform.web_error("ad8.html", "offline");
-    take();
-    click("setup.myuBtn");
-    click("setup.backBtn");
-    EXPECT_EQ(take(), (std::vector<std::string> { "sound se1", "write soundd true", "flush", "volume 0", "sound se1" }));
-    EXPECT_EQ(stage().root()->current_label(), "title");
+    // An ad box that failed to load, and a platform without web views.
+    for (bool web_views : { true, false }) {
+        platform.set_web_views_supported(web_views);
+        platform.preset("test.services", "soundd", {});
+        show();
+        if (web_views)
+            platform.web_error("ad8.html", "offline");
+        EXPECT_FALSE(platform.web_complete("ad8.html")) << "no ad box";
+        take();
+        click("setup.myuBtn");
+        click("setup.reBtn");
+        click("setup.jisyaBtn");
+        click("setup.backBtn");
+        EXPECT_EQ(take(), (std::vector<std::string> { "sound se1", "write soundd true", "flush", "volume 0", "sound se1",
+                              "open https://ads.test:8080/review/morvaletzu/index.html?1700000000066 _self", "sound se1",
+                              "open https://ads.test:8080/android/index.html _self", "sound se1" }))
+            << web_views;
+        EXPECT_EQ(stage().root()->current_label(), "title") << web_views;
+    }
 }
 
 }
