@@ -84,10 +84,33 @@ TEST_F(EncounterContent, ThePictureAndLinesComeFromThePlacement)
     ASSERT_TRUE(state.has_value());
     auto scenes = scenes_on(*loop, *state);
     ASSERT_EQ(scenes.size(), 1u);
-    for (const char* key : { "name", "pome1", "pome2", "pome3", "kan1a", "kaia", "noesa", "m1a", "m9b" }) {
+    for (const char* key : { "name", "pome1", "pome2", "pome3", "kan1", "kai", "noes", "m1a", "m9b" }) {
         auto it = scenes[0]->vars.find(key);
         ASSERT_NE(it, scenes[0]->vars.end()) << key;
         EXPECT_FALSE(it->second.empty()) << key;
+    }
+}
+
+// The item messages are written from the roster of the content, the outcome
+// from the rows of the code: the message of "item2" must name the weakness
+// of exactly the item type that leads there, and no other.
+TEST_F(EncounterContent, TheItemMessagesAgreeWithTheWeakItemOfTheRow)
+{
+    const auto* loop = library->find("DayLoop");
+    ASSERT_NE(loop, nullptr);
+    const std::string weak_line = "がにがてだ！";
+    for (int n = 1; n <= 53; ++n) {
+        auto state = loop->label_state("cha" + std::to_string(n));
+        ASSERT_TRUE(state.has_value());
+        auto scenes = scenes_on(*loop, *state);
+        ASSERT_EQ(scenes.size(), 1u);
+        const auto* row = game::find_encounter_row(n);
+        ASSERT_NE(row, nullptr);
+        for (int kind = 2; kind <= 9; ++kind) {
+            auto it = scenes[0]->vars.find("m" + std::to_string(kind) + "b");
+            ASSERT_NE(it, scenes[0]->vars.end()) << "cha" << n << " item " << kind;
+            EXPECT_EQ(it->second.ends_with(weak_line), kind == row->weakItem) << "cha" << n << " item " << kind;
+        }
     }
 }
 

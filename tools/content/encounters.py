@@ -68,10 +68,11 @@ def placement_vars(entry):
     for n, (main, badge) in enumerate(entry["poses"], start=1):
         values["pome%d" % n] = main
         values["badge%d" % n] = badge
+    # One text per line of `word`, broken in two where it is long; the box
+    # centres it, so a short line sits in the middle rather than on top.
     for key in ("kan1", "kai", "noes"):
         a, b = split2(entry["word"][key])
-        values[key + "a"] = a
-        values[key + "b"] = b
+        values[key] = a + "\n" + b if b else a
     values.update(item_messages(entry))
     return values
 
@@ -98,8 +99,7 @@ def _word(lib):
     s.rect(-290, -70, 580, 140, fill=PANEL, stroke="#d7c7a0", line=3, radius=24)
     for state, key in ((1, "kan1"), (2, "kai"), (3, "noes")):
         colour = {1: INK, 2: "#2e7d32", 3: "#c62828"}[state]
-        s.text("${%sa}" % key, (-280, -52, 560, 44), size=28, color=colour, states=state)
-        s.text("${%sb}" % key, (-280, 6, 560, 44), size=28, color=colour, states=state)
+        s.text("${%s}" % key, (-280, -62, 560, 124), size=28, color=colour, states=state)
     return lib.add(_stopped(s))
 
 
@@ -191,9 +191,12 @@ def scene_symbol(lib, name, with_share):
     s.clip("EncCloseBtn", "toji4Btn", at=(320, 760), states=item2)
     s.clip("EncCloseBtn", "toji8Btn", at=(320, 760), states=item3)
     s.text("${emoji}", (170, 160, 300, 300), size=200, states=(ke1, ke2))
-    s.text("${name}をおいはらった！", (20, 520, 600, 60), size=40, bold=True, color="#2e7d32", states=ke1)
+    # The name on a line of its own: the longest names would break the
+    # sentence anywhere.
+    s.text("${name}を\nおいはらった！", (20, 500, 600, 110), size=40, bold=True, color="#2e7d32", states=ke1)
     s.clip("EncCloseBtn", "toji10Btn", at=(320, 760), states=ke1)
-    s.text("${name}はへいきなかおをしている…", (20, 520, 600, 60), size=32, bold=True, color="#6d4c41", states=ke2)
+    s.text("${name}は\nへいきなかおをしている…", (20, 500, 600, 110), size=36, bold=True, color="#6d4c41",
+           states=ke2)
     s.clip("EncCloseBtn", "toji12Btn", at=(320, 760), states=ke2)
     return lib.add(s)
 
