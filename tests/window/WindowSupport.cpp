@@ -108,10 +108,12 @@ namespace {
 // build's packages, and only these tests use it.
 using FakeMotion = int (*)(Display*, int screen, int x, int y, unsigned long delay);
 using FakeButton = int (*)(Display*, unsigned int button, int is_press, unsigned long delay);
+using FakeKey = int (*)(Display*, unsigned int keycode, int is_press, unsigned long delay);
 
 struct XTest {
     FakeMotion motion = nullptr;
     FakeButton button = nullptr;
+    FakeKey key = nullptr;
 };
 
 const XTest& xtest()
@@ -123,18 +125,18 @@ const XTest& xtest()
             return t;
         t.motion = reinterpret_cast<FakeMotion>(dlsym(lib, "XTestFakeMotionEvent"));
         t.button = reinterpret_cast<FakeButton>(dlsym(lib, "XTestFakeButtonEvent"));
+        t.key = reinterpret_cast<FakeKey>(dlsym(lib, "XTestFakeKeyEvent"));
         return t;
     }();
     return x;
 }
 
-}
-
-bool click_at(GtkWidget* widget, double x, double y)
+// Where (x, y) of `widget` lies on the X screen.
+bool screen_point(GtkWidget* widget, double x, double y, Display*& xdisplay, int& px, int& py)
 {
     const XTest& t = xtest();
     GdkDisplay* display = gtk_widget_get_display(widget);
-    if (!t.motion || !t.button || !GDK_IS_X11_DISPLAY(display))
+    if (!t.motion || !t.button || !t.key || !GDK_IS_X11_DISPLAY(display))
         return false;
     GtkNative* native = gtk_widget_get_native(widget);
     graphene_point_t in_widget = GRAPHENE_POINT_INIT(static_cast<float>(x), static_cast<float>(y));
@@ -143,16 +145,83 @@ bool click_at(GtkWidget* widget, double x, double y)
         return false;
     double sx = 0, sy = 0;
     gtk_native_get_surface_transform(native, &sx, &sy);
-    Display* xdisplay = gdk_x11_display_get_xdisplay(display);
+    xdisplay = gdk_x11_display_get_xdisplay(display);
     const Window xid = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
     int root_x = 0, root_y = 0;
     Window child = 0;
     XTranslateCoordinates(xdisplay, xid, DefaultRootWindow(xdisplay), 0, 0, &root_x, &root_y, &child);
-    const int px = root_x + static_cast<int>(std::lround(in_native.x + sx));
-    const int py = root_y + static_cast<int>(std::lround(in_native.y + sy));
+    px = root_x + static_cast<int>(std::lround(in_native.x + sx));
+    py = root_y + static_cast<int>(std::lround(in_native.y + sy));
+    return true;
+}
+
+}
+
+bool click_at(GtkWidget* widget, double x, double y)
+{
+    Display* xdisplay = nullptr;
+    int px = 0, py = 0;
+    if (!screen_point(widget, x, y, xdisplay, px, py))
+        return false;
+    const XTest& t = xtest();
     t.motion(xdisplay, -1, px, py, 0);
     t.button(xdisplay, 1, 1, 0);
     t.button(xdisplay, 1, 0, 30);
+    XFlush(xdisplay);
+    return true;
+}
+
+bool drag_at(GtkWidget* widget, double x0, double y0, double x1, double y1, int steps, unsigned step_ms)
+{
+    Display* xdisplay = nullptr;
+    int px = 0, py = 0;
+    if (!screen_point(widget, x0, y0, xdisplay, px, py))
+        return false;
+    const XTest& t = xtest();
+    t.motion(xdisplay, -1, px, py, 0);
+    t.button(xdisplay, 1, 1, 0);
+    XFlush(xdisplay);
+    // The moves are paced in real time, as a hand makes them, with the loop
+    // running in between so that each reaches GTK with its own time.
+    auto pause = [step_ms] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(step_ms);
+        run_until([&] { return std::chrono::steady_clock::now() >= until; }, 1000);
+    };
+    for (int i = 1; i <= steps; ++i) {
+        pause();
+        const double f = static_cast<double>(i) / steps;
+        screen_point(widget, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f, xdisplay, px, py);
+        t.motion(xdisplay, -1, px, py, 0);
+        XFlush(xdisplay);
+    }
+    t.button(xdisplay, 1, 0, 0);
+    XFlush(xdisplay);
+    return true;
+}
+
+bool press_keys(GtkWidget* widget, const std::vector<std::string>& keys)
+{
+    Display* xdisplay = nullptr;
+    int px = 0, py = 0;
+    if (!screen_point(widget, 10, 10, xdisplay, px, py))
+        return false;
+    const XTest& t = xtest();
+    // With no window manager to give the focus, the test takes it.
+    t.motion(xdisplay, -1, px, py, 0);
+    GtkNative* native = gtk_widget_get_native(widget);
+    XSetInputFocus(xdisplay, gdk_x11_surface_get_xid(gtk_native_get_surface(native)), RevertToParent, CurrentTime);
+    std::vector<unsigned> codes;
+    for (const auto& k : keys) {
+        const KeySym sym = XStringToKeysym(k.c_str());
+        const unsigned code = sym == NoSymbol ? 0 : XKeysymToKeycode(xdisplay, sym);
+        if (code == 0)
+            return false;
+        codes.push_back(code);
+    }
+    for (unsigned code : codes)
+        t.key(xdisplay, code, 1, 20);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        t.key(xdisplay, *it, 0, 20);
     XFlush(xdisplay);
     return true;
 }

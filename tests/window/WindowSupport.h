@@ -56,6 +56,14 @@ GtkWidget* find_named(GtkWidget* root, const std::string& name);
 // the X server's test extension. False when it is not at hand.
 bool click_at(GtkWidget* widget, double x, double y);
 
+// Drags from (x0, y0) to (x1, y1) of `widget` in `steps` moves `step_ms`
+// apart, with the primary button held.
+bool drag_at(GtkWidget* widget, double x0, double y0, double x1, double y1, int steps, unsigned step_ms);
+
+// Presses the keys named (X keysym names: "Control_L", "q") together over
+// `widget`, then lets them go in reverse order.
+bool press_keys(GtkWidget* widget, const std::vector<std::string>& keys);
+
 // The game in a window with a device fit for tests: the record and the
 // pictures in a temporary folder, sound into a clocked fake sink, web pages
 // from a server on 127.0.0.1, addresses opened outside recorded.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -170,3 +171,81 @@ TEST(ActivationTest, OnlyChangesOfTheApplicationsActivationReachTheGame)
     stage.remove_activate_handler(&spy, &NoticeSpy::on_activate);
     stage.remove_deactivate_handler(&spy, &NoticeSpy::on_deactivate);
 }
+
+namespace {
+
+// A player's hand takes a moment between two gestures. Under Xvfb a press
+// that follows the last gesture within a fraction of a second is at times
+// not delivered at all, so the gestures here are a second apart.
+void pause_ms(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    run_until([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
+struct SwipeSpy {
+    std::vector<int> directions;
+    void on_swipe(int direction) { directions.push_back(direction); }
+};
+
+}
+
+TEST(SwipeInputTest, DragsAcrossTheWindowAreSwipes)
+{
+    if (!start_gtk())
+        GTEST_SKIP() << "no display";
+    GameUnderTest game(480, 720);
+    ASSERT_TRUE(game.wait_for_label("title"));
+    // Presses on a web view are the page's; these go to the stage.
+    ASSERT_TRUE(run_until([&] { return game.window().web_views().open_views() == 0; }));
+    engine::Stage& stage = game.window().game().stage();
+    SwipeSpy spy;
+    stage.add_swipe_handler(&spy, &SwipeSpy::on_swipe);
+    GtkWidget* area = game.window().view().drawing_area();
+
+    // Every drag ends in the bottom 100 units of the stage (y > 654 here),
+    // where no button lies, so that no release clicks anything on the title.
+    struct Case {
+        double x0, y0, x1, y1;
+        std::vector<int> expected; // after this drag
+    };
+    const Case cases[] = {
+        { 400, 690, 80, 700, { -1 } },        // quick, leftwards
+        { 80, 690, 400, 680, { -1, 1 } },     // quick, rightwards
+        { 460, 150, 465, 700, { -1, 1, 0 } }, // quick, but downwards
+    };
+    for (const auto& c : cases) {
+        pause_ms(1000);
+        if (!drag_at(area, c.x0, c.y0, c.x1, c.y1, 6, 12))
+            GTEST_SKIP() << "no XTest extension to drag with";
+        EXPECT_TRUE(run_until([&] { return spy.directions.size() == c.expected.size(); }, 15000));
+        EXPECT_EQ(spy.directions, c.expected);
+    }
+    // A click is no swipe; the swipe seen after it comes from the next drag.
+    pause_ms(1000);
+    ASSERT_TRUE(click_at(area, 240, 700));
+    pause_ms(1000);
+    ASSERT_TRUE(drag_at(area, 400, 690, 80, 700, 6, 12));
+    EXPECT_TRUE(run_until([&] { return spy.directions.size() == 4; }, 15000));
+    EXPECT_EQ(spy.directions.back(), -1);
+    stage.remove_swipe_handler(&spy, &SwipeSpy::on_swipe);
+}
+
+TEST(KeyInputTest, ControlQAndControlWQuit)
+{
+    if (!start_gtk())
+        GTEST_SKIP() << "no display";
+    for (const char* key : { "q", "w" }) {
+        SCOPED_TRACE(key);
+        GameUnderTest game(480, 720);
+        ASSERT_TRUE(game.wait_for_label("title"));
+        GtkWidget* window = GTK_WIDGET(game.window().window());
+        pause_ms(1000);
+        if (!press_keys(window, { "Control_L", key }))
+            GTEST_SKIP() << "no XTest extension to type with";
+        // Closed: gone from the screen, and the game ended with it.
+        EXPECT_TRUE(run_until([&] { return !gtk_widget_get_mapped(window); }, 15000));
+        EXPECT_FALSE(game.window().game().running());
+    }
+}
+

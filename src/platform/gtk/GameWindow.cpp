@@ -97,10 +97,11 @@ GameWindow::GameWindow(GtkApplication* app, const engine::Library& library, Desk
         gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(keys),
             gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger), gtk_callback_action_new(func, this, nullptr)));
     };
-    add_shortcut("<Control>q|<Control>w", +[](GtkWidget*, GVariant*, gpointer data) -> gboolean {
-        static_cast<GameWindow*>(data)->quit();
-        return TRUE;
-    });
+    for (const char* trigger : { "<Control>q", "<Control>w" })
+        add_shortcut(trigger, +[](GtkWidget*, GVariant*, gpointer data) -> gboolean {
+            static_cast<GameWindow*>(data)->quit();
+            return TRUE;
+        });
     add_shortcut("F11", +[](GtkWidget*, GVariant*, gpointer data) -> gboolean {
         static_cast<GameWindow*>(data)->toggle_fullscreen();
         return TRUE;
@@ -115,10 +116,6 @@ GameWindow::GameWindow(GtkApplication* app, const engine::Library& library, Desk
     }),
         this);
     watch_activation(m_window);
-    g_signal_connect(m_window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-        static_cast<GameWindow*>(data)->m_window_destroyed = true;
-    }),
-        this);
 }
 
 GameWindow::~GameWindow()
@@ -134,8 +131,7 @@ GameWindow::~GameWindow()
     m_web_views.reset();
     m_audio.reset();
     g_signal_handlers_disconnect_by_data(m_window, this);
-    if (!m_window_destroyed)
-        gtk_window_destroy(m_window);
+    gtk_window_destroy(m_window); // does nothing when closed already
     g_object_unref(m_window);
 }
 

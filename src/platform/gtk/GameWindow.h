@@ -100,7 +100,6 @@ private:
 
     std::vector<GtkWindow*> m_watched;
     bool m_launched = false;
-    bool m_window_destroyed = false;
     bool m_active = true; // a game starts in the foreground
     unsigned m_activation_check = 0;
 };
