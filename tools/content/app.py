@@ -127,7 +127,8 @@ def floating_number(lib):
     """`ten1`: its class moves `ten2` and fades it; `ten2` holds the text
     `ten` on a dark pill, so that both the white and the red text read."""
     t2 = Symbol("DayTen2")
-    t2.rect(-90, -36, 180, 72, fill="#37474f", radius=36)
+    # Near black with a light rim: the red "-30" stays readable (over 4:1).
+    t2.rect(-90, -36, 180, 72, fill="#111417", stroke="#ffffff", line=3, radius=36)
     t2.text("", (-90, -30, 180, 60), size=46, bold=True, color="#ffffff", name="ten")
     lib.add(t2)
     s = Symbol("DayTen1", states=3, cls="FloatingNumber")
