@@ -120,6 +120,8 @@ public:
     EffectPlayer(GstAudio& audio, const std::filesystem::path& file)
         : GstPlayer(audio, audio.make_playbin(file))
     {
+        if (m_bin)
+            gst_element_set_state(m_bin, GST_STATE_PAUSED);
     }
 
     bool busy() const { return m_busy; }
@@ -286,6 +288,13 @@ GstAudio::GstAudio(std::filesystem::path data_folder, Host& host, std::string si
     , m_sink(std::move(sink))
 {
     gst_init(nullptr, nullptr);
+    // Every effect of the data folder is prerolled now, so that its first
+    // play starts at once too.
+    for (int n = 1; n <= 9; ++n) {
+        const std::string name = "se" + std::to_string(n);
+        if (auto file = effect_file(name); !file.empty())
+            m_effects[name].push_back(std::make_unique<EffectPlayer>(*this, file));
+    }
 }
 
 GstAudio::~GstAudio() { m_effects.clear(); }
