@@ -140,6 +140,16 @@ TEST_F(AudioTest, VolumeReachesEveryPlayerAlsoThosePlaying)
         EXPECT_NEAR(v, 0, 1e-6);
 }
 
+TEST_F(AudioTest, MusicOpenedBeforeAVolumeChangePlaysAtTheNewVolume)
+{
+    // The music player opens the file, then sets the volume, then plays.
+    auto music = audio.open_stream("bgm.mp3");
+    audio.set_volume(0.4);
+    auto channel = music->play(0, 1);
+    for (double v : audio.player_volumes())
+        EXPECT_NEAR(v, 0.4, 1e-6);
+}
+
 TEST(AudioOutputTest, NoUsableOutputMeansSilence)
 {
     // An output that cannot open stands for a machine without a sound card.

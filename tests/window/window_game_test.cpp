@@ -249,3 +249,24 @@ TEST(KeyInputTest, ControlQAndControlWQuit)
     }
 }
 
+
+TEST(ActivationTest, MusicStopsInTheBackgroundAndComesBackOnce)
+{
+    if (!start_gtk())
+        GTEST_SKIP() << "no display";
+    GameUnderTest game(480, 720);
+    ASSERT_TRUE(game.wait_for_label("title"));
+    desktop::GstAudio& audio = game.window().audio();
+    // A first launch has no mute setting: everything sounds at 0.4.
+    ASSERT_TRUE(run_until([&] { return audio.music_playing() == 1; }));
+    EXPECT_NEAR(audio.volume(), 0.4, 1e-9);
+    for (double v : audio.player_volumes())
+        EXPECT_NEAR(v, 0.4, 1e-6);
+
+    for (int round = 0; round < 2; ++round) {
+        game.window().set_application_active(false);
+        EXPECT_EQ(audio.music_playing(), 0u);
+        game.window().set_application_active(true);
+        EXPECT_EQ(audio.music_playing(), 1u);
+    }
+}

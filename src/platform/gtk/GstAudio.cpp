@@ -31,6 +31,9 @@ public:
         m_watch = gst_bus_add_watch(bus, &GstPlayer::on_bus, this);
         gst_object_unref(bus);
         m_audio.remember(this);
+        // A bin made earlier (the music's prerolled one) may predate the
+        // current volume.
+        apply_volume(m_audio.volume());
     }
 
     virtual ~GstPlayer()
@@ -61,6 +64,8 @@ public:
         return v;
     }
     bool usable() const { return m_bin && !m_failed; }
+    // A music play that has not ended or been stopped.
+    virtual bool is_music_playing() const { return false; }
 
 protected:
     virtual void on_async_done() { }
@@ -181,6 +186,7 @@ public:
         m_state = State::Over;
         gst_element_set_state(m_bin, GST_STATE_NULL);
     }
+    bool is_music_playing() const override { return m_state != State::Over; }
     void set_end_handler(std::function<void()> handler) override { m_end = std::move(handler); }
     void clear_end_handler() override { m_end = nullptr; }
 
@@ -410,6 +416,14 @@ std::vector<double> GstAudio::player_volumes() const
     for (GstPlayer* p : m_players)
         v.push_back(p->volume());
     return v;
+}
+
+size_t GstAudio::music_playing() const
+{
+    size_t n = 0;
+    for (GstPlayer* p : m_players)
+        n += p->is_music_playing() ? 1 : 0;
+    return n;
 }
 
 void GstAudio::forget(GstPlayer* p) { m_players.erase(p); }

@@ -48,6 +48,8 @@ public:
     // Players made so far for effect `name`, and of them those now playing.
     size_t effect_players(const std::string& name) const;
     size_t effects_playing(const std::string& name) const;
+    // Music plays under way (not ended, not stopped).
+    size_t music_playing() const;
     // Every live player's volume, for checks.
     std::vector<double> player_volumes() const;
 
