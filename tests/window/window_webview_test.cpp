@@ -176,6 +176,15 @@ TEST_F(WebViewTest, PageThatCannotLoadIsReportedAndDisposed)
     }
 }
 
+TEST_F(WebViewTest, PageWhoseProcessEndsIsReportedAndDisposed)
+{
+    open(server.url("/page.html"));
+    ASSERT_TRUE(run_until([&] { return completes == 1; }));
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(views->widgets().back()));
+    ASSERT_TRUE(run_until([&] { return !errors.empty(); }));
+    EXPECT_EQ(views->open_views(), 0u);
+}
+
 TEST_F(WebViewTest, PlacedAtItsStageRectangleAndKeptThereOnResize)
 {
     open(server.url("/elsewhere.html"), { 52, 280, 540, 450 });

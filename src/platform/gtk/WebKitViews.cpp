@@ -42,6 +42,13 @@ public:
         g_signal_connect(m_widget, "decide-policy", G_CALLBACK(&WebKitView::on_decide_policy), this);
         g_signal_connect(m_widget, "load-changed", G_CALLBACK(&WebKitView::on_load_changed), this);
         g_signal_connect(m_widget, "load-failed", G_CALLBACK(&WebKitView::on_load_failed), this);
+        // A page whose process ended (a crash, memory) shows nothing more: an
+        // error, as a failed load is.
+        g_signal_connect(m_widget, "web-process-terminated",
+            G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+                static_cast<WebKitView*>(data)->report_error("the page's process ended");
+            }),
+            this);
         gtk_overlay_add_overlay(GTK_OVERLAY(owner.overlay()), m_widget);
         gtk_overlay_set_clip_overlay(GTK_OVERLAY(owner.overlay()), m_widget, TRUE);
         m_owner.add(m_widget, this);
