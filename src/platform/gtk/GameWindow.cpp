@@ -164,11 +164,11 @@ void GameWindow::toggle_fullscreen()
 
 void GameWindow::set_application_active(bool active)
 {
-    if (active == m_active)
+    // Before the launch nothing is noted: the game starts as if in the
+    // foreground, and an activate notice must always follow a deactivate.
+    if (active == m_active || !m_launched || !m_game->running())
         return;
     m_active = active;
-    if (!m_launched || !m_game->running())
-        return;
     if (active)
         m_game->stage().activate();
     else

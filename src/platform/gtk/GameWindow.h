@@ -73,7 +73,7 @@ public:
     std::function<void()> on_launched;
 
     // The application became active (true) or inactive (false): notices go
-    // to the game on every change of this, and only then.
+    // to the running game on every change of this, and only then.
     void set_application_active(bool active);
     bool application_active() const { return m_active; }
 
