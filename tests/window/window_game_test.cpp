@@ -152,6 +152,8 @@ TEST(ActivationTest, OnlyChangesOfTheApplicationsActivationReachTheGame)
     if (!start_gtk())
         GTEST_SKIP() << "no display";
     GameUnderTest game(480, 720);
+    // Focus lost and found while the game starts up is not noted at all.
+    game.window().set_application_active(false);
     ASSERT_TRUE(game.wait_for_label("title"));
     engine::Stage& stage = game.window().game().stage();
     NoticeSpy spy;
