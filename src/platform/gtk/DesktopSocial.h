@@ -28,12 +28,13 @@ std::string tweet_intent_url(const std::string& text);
 
 class DesktopSocial final : public platform::Social {
 public:
-    // `parent` is the game's window; pictures are saved into `pictures`.
-    DesktopSocial(platform::Opener&, Host&, std::filesystem::path pictures);
+    // Pages open through `opener`; pictures are saved into `pictures`.
+    DesktopSocial(platform::Opener& opener, Host&, std::filesystem::path pictures);
     ~DesktopSocial() override;
     DesktopSocial(const DesktopSocial&) = delete;
     DesktopSocial& operator=(const DesktopSocial&) = delete;
 
+    // The game's window, which the share windows stand over.
     void set_parent(GtkWindow* parent) { m_parent = parent; }
     // Every window this service opens is announced here (for the
     // application's activation).

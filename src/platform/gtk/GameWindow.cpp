@@ -53,13 +53,8 @@ GameWindow::GameWindow(GtkApplication* app, const engine::Library& library, Desk
 
     m_host.set_redraw([this] { m_view.redraw(); });
 
-    if (m_options.storage) {
-        m_storage = m_options.storage;
-    } else {
-        auto folder = m_options.record_folder.empty() ? record_folder(m_options.settings.app_id) : m_options.record_folder;
-        m_own_storage = std::make_unique<store::KeyFileStorage>(folder);
-        m_storage = m_own_storage.get();
-    }
+    m_storage = std::make_unique<store::KeyFileStorage>(
+        m_options.record_folder.empty() ? record_folder(m_options.settings.app_id) : m_options.record_folder);
     m_audio = std::make_unique<GstAudio>(m_options.data_folder, m_host, m_options.audio_sink);
     if (m_options.persistent_web)
         m_web_views = std::make_unique<WebKitViews>(

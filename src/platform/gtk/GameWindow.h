@@ -42,8 +42,6 @@ struct DesktopOptions {
     std::string audio_sink;
     // Keep the pages' cookies and cache on disk (under the app id).
     bool persistent_web = true;
-    // Replaces the storage of the record (tests); null: the key-file store.
-    platform::Storage* storage = nullptr;
     // Replaces opening outside with GIO (tests).
     GioOpener::Launcher launcher;
 };
@@ -86,8 +84,7 @@ private:
     StageView m_view;
     Host m_host;
     DesktopOptions m_options;
-    std::unique_ptr<platform::Storage> m_own_storage;
-    platform::Storage* m_storage = nullptr;
+    std::unique_ptr<platform::Storage> m_storage;
     DesktopSystem m_system;
     std::unique_ptr<GstAudio> m_audio;
     DesktopScreen m_screen;
