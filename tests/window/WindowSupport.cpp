@@ -235,7 +235,7 @@ GameUnderTest::GameUnderTest(int width, int height, const std::string& server_ho
     options.settings = game::build_settings();
     options.settings.server = server_host.empty() ? "127.0.0.1:" + std::to_string(closed_port()) : server_host;
     options.data_folder = MV_DATA_DIR;
-    options.record_folder = m_folder.path() / "record";
+    options.record_folder = record_folder();
     options.pictures_folder = m_folder.path() / "pictures";
     options.audio_sink = "fakesink sync=true";
     options.persistent_web = false;

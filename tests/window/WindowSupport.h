@@ -83,6 +83,7 @@ public:
     bool wait_frames(std::uint64_t frames);
 
     std::vector<std::string> opened;
+    std::filesystem::path record_folder() const { return m_folder.path() / "record"; }
 
 private:
     TempFolder m_folder;

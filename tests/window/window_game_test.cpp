@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 using namespace testing_support;
@@ -82,6 +84,22 @@ TEST_P(TitleTest, WindowShowsTheTitleScreenScaledToFit)
         const auto* p = shot->pixel(x, y);
         EXPECT_GT(p[0] + p[1] + p[2], 60) << "black at " << x << ", " << y;
     }
+}
+
+TEST(StartupTitleTest, StartUpWritesTheRecordNamedByTheApplicationId)
+{
+    if (!start_gtk())
+        GTEST_SKIP() << "no display";
+    GameUnderTest game(480, 720);
+    ASSERT_TRUE(game.wait_for_label("title"));
+    const auto file = game.record_folder() / (game::build_settings().app_id + ".record");
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Start-up's own keys: the default of ct and the window's metrics.
+    EXPECT_NE(text.find("ct=1800"), std::string::npos) << text;
+    EXPECT_NE(text.find("sw=480"), std::string::npos) << text;
+    EXPECT_NE(text.find("sh=720"), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TitleTest,
