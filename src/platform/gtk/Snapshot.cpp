@@ -19,15 +19,19 @@ GdkTexture* render_widget(GtkWidget* widget)
     GskRenderer* renderer = gtk_native_get_renderer(native);
     if (!renderer)
         return nullptr;
+    // In device pixels: at a scale factor of 2 the picture is twice as
+    // large, as the screen shows it.
+    const int scale = gtk_widget_get_scale_factor(widget);
     GdkPaintable* paintable = gtk_widget_paintable_new(widget);
     GtkSnapshot* snapshot = gtk_snapshot_new();
+    gtk_snapshot_scale(snapshot, static_cast<float>(scale), static_cast<float>(scale));
     gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
     g_object_unref(paintable);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
     if (!node)
         return nullptr;
     graphene_rect_t bounds;
-    graphene_rect_init(&bounds, 0, 0, static_cast<float>(width), static_cast<float>(height));
+    graphene_rect_init(&bounds, 0, 0, static_cast<float>(width * scale), static_cast<float>(height * scale));
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
     gsk_render_node_unref(node);
     return texture;

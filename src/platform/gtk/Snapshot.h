@@ -1,6 +1,6 @@
 #pragma once
 // What a widget shows now, rendered by its window's own renderer (web views
-// included): as a picture, or as a PNG file.
+// included) in device pixels: as a picture, or as a PNG file.
 
 #include <cstddef> // platform/Picture.h uses size_t without it
 #include "platform/Picture.h"
