@@ -279,10 +279,12 @@ bool GameUnderTest::wait_frames(std::uint64_t frames)
 
 platform::Picture reference_drawing(desktop::GameWindow& window)
 {
-    const int width = static_cast<int>(window.view().width());
-    const int height = static_cast<int>(window.view().height());
+    const int scale = gtk_widget_get_scale_factor(window.view().drawing_area());
+    const int width = static_cast<int>(window.view().width()) * scale;
+    const int height = static_cast<int>(window.view().height()) * scale;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
     cairo_set_source_rgb(cr, desktop::stage_background.r, desktop::stage_background.g, desktop::stage_background.b);
     cairo_paint(cr);
     const desktop::StageFit f = window.view().fit();

@@ -91,8 +91,8 @@ private:
     std::unique_ptr<desktop::GameWindow> m_window;
 };
 
-// The drawing area as the player sees it, and the same stage drawn by the
-// renderer the way the window should show it, for comparison.
+// The stage drawn by the renderer straight into an image the way the window
+// should show it (in device pixels), to compare the window's pixels with.
 platform::Picture reference_drawing(desktop::GameWindow&);
 
 }

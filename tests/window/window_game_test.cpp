@@ -66,16 +66,20 @@ TEST_P(TitleTest, WindowShowsTheTitleScreenScaledToFit)
     const platform::Picture expected = reference_drawing(game.window());
     ASSERT_EQ(shot->width, expected.width);
     ASSERT_EQ(shot->height, expected.height);
-    EXPECT_EQ(shot->width, width);
-    EXPECT_EQ(shot->height, height);
+    // At a scale factor of 2 (GDK_SCALE=2) the window has twice the pixels,
+    // and a blurred, enlarged drawing would differ from the reference.
+    const int scale = gtk_widget_get_scale_factor(game.window().view().drawing_area());
+    EXPECT_EQ(shot->width, width * scale);
+    EXPECT_EQ(shot->height, height * scale);
     EXPECT_LT(compare(*shot, expected, 24).share, 0.01);
 
     // The title is really there: the stage's area holds many colours, not
     // one flat fill, and nothing is left black around it.
     const desktop::StageFit f = game.window().view().fit();
     std::set<std::uint32_t> colours;
-    for (int y = static_cast<int>(f.offset_y); y < static_cast<int>(f.offset_y + 960 * f.scale); y += 3)
-        for (int x = static_cast<int>(f.offset_x); x < static_cast<int>(f.offset_x + 640 * f.scale); x += 3) {
+    for (int y = static_cast<int>(f.offset_y * scale); y < static_cast<int>((f.offset_y + 960 * f.scale) * scale); y += 3)
+        for (int x = static_cast<int>(f.offset_x * scale); x < static_cast<int>((f.offset_x + 640 * f.scale) * scale);
+             x += 3) {
             const auto* p = shot->pixel(x, y);
             colours.insert(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
         }
