@@ -9,6 +9,7 @@
 #include "platform/gtk/StageFit.h"
 #include "platform/gtk/StageView.h"
 #include "platform/gtk/Startup.h"
+#include "game/common/Settings.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -212,4 +213,27 @@ TEST(PictureFilesTest, SavesWithoutReplacingAndReadsBack)
     platform::Picture empty;
     EXPECT_TRUE(save_picture(empty, folder.path(), "shot", error).empty());
     EXPECT_FALSE(error.empty());
+}
+
+TEST(DesktopFilesTest, OneApplicationIdEverywhere)
+{
+    const std::string id = game::build_settings().app_id;
+    const std::filesystem::path desktop_file = MV_DESKTOP_FILE;
+    EXPECT_EQ(desktop_file.filename(), id + ".desktop");
+    GKeyFile* keys = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_file(keys, desktop_file.c_str(), G_KEY_FILE_NONE, nullptr));
+    gchar* icon = g_key_file_get_string(keys, "Desktop Entry", "Icon", nullptr);
+    EXPECT_STREQ(icon, id.c_str());
+    g_free(icon);
+    g_key_file_free(keys);
+
+    const std::filesystem::path metainfo = MV_METAINFO_FILE;
+    EXPECT_EQ(metainfo.filename(), id + ".metainfo.xml");
+    gchar* text = nullptr;
+    ASSERT_TRUE(g_file_get_contents(metainfo.c_str(), &text, nullptr, nullptr));
+    const std::string xml = text;
+    g_free(text);
+    EXPECT_NE(xml.find("<id>" + id + "</id>"), std::string::npos);
+    EXPECT_NE(xml.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
+    EXPECT_NE(xml.find("money-advertising"), std::string::npos) << "the rating declares the ads";
 }
