@@ -1,6 +1,7 @@
 #pragma once
 // An opaque RGB picture, row after row, three bytes a pixel.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
