@@ -40,6 +40,9 @@ public:
     virtual ~Opener() = default;
     // `window` is "_self" or empty for no window name.
     virtual void open(const std::string& url, const std::string& window) = 0;
+    // Percent-encodes a text as UTF-8 for one component of a URL: everything
+    // but letters, digits and "-._~" is escaped.
+    virtual std::string escape_component(const std::string& text) const = 0;
 };
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <glib.h>
 // A headless album: the game's library and classes, a recording device, and
 // a host root with the labels "title" (1) and "album" (2) in place of the
 // app's root, so that the album can be shown, used and left on its own.
@@ -84,6 +86,13 @@ public:
 class FakeOpener final : public platform::Opener {
 public:
     void open(const std::string& url, const std::string& window) override { opened.push_back({ url, window }); }
+    std::string escape_component(const std::string& text) const override
+    {
+        char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
+        std::string out = escaped;
+        g_free(escaped);
+        return out;
+    }
     std::vector<std::pair<std::string, std::string>> opened;
 };
 

@@ -3,7 +3,6 @@
 
 #include "album_fixture.h"
 
-#include "game/album/PercentEncoding.h"
 
 #include <cmath>
 
@@ -271,25 +270,6 @@ TEST_F(AlbumScreenTest, LineOpensTheEncodedTextLinkInPlace)
     }
     EXPECT_EQ(take_effects(), (std::vector<std::string> { "se1", "se1" }));
     EXPECT_EQ(album().p, 1);
-}
-
-TEST(AlbumPercentEncoding, KeepsOnlyTheUnreservedCharacters)
-{
-    struct Row {
-        const char* in;
-        const char* out;
-    };
-    const Row rows[] = {
-        { "", "" },
-        { "AZaz09-._~", "AZaz09-._~" },
-        { "a b", "a%20b" },
-        { "#?&=/+:%", "%23%3F%26%3D%2F%2B%3A%25" },
-        { "あ", "%E3%81%82" },
-        { "！", "%EF%BC%81" },
-        { "\x7f\xff", "%7F%FF" },
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(game::percent_encode(r.in), r.out) << r.in;
 }
 
 }

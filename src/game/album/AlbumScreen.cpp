@@ -1,6 +1,5 @@
 #include "game/album/AlbumScreen.h"
 
-#include "game/album/PercentEncoding.h"
 
 #include <cassert>
 
@@ -19,11 +18,11 @@ std::string album_tweet_text(const Settings& s)
     return std::string(tagline) + " " + s.share_link + " " + hashtag;
 }
 
-std::string album_line_link(const Settings& s)
+std::string album_line_link(const Settings& s, const platform::Opener& opener)
 {
     // The LINE app reads the text from the query; unencoded, the "#" would
     // start a fragment and cut the hashtag and the link off.
-    return std::string(line_prefix) + percent_encode(std::string(tagline) + " " + hashtag + " " + s.line_share_link);
+    return std::string(line_prefix) + opener.escape_component(std::string(tagline) + " " + hashtag + " " + s.line_share_link);
 }
 
 void AlbumScreen::enter(int state)
@@ -210,7 +209,7 @@ void AlbumScreen::lineBtnClick()
 {
     play_off(lineBtn());
     playClickSound();
-    device().opener.open(album_line_link(settings()), "_self");
+    device().opener.open(album_line_link(settings(), device().opener), "_self");
 }
 
 }

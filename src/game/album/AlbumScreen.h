@@ -14,7 +14,7 @@ namespace game {
 // "極限の三択問題で生き伸びろ！ LINK #モルバレット！"
 std::string album_tweet_text(const Settings&);
 // "line://msg/text/?" followed by the LINE text, percent-encoded.
-std::string album_line_link(const Settings&);
+std::string album_line_link(const Settings&, const platform::Opener&);
 
 class AlbumScreen final : public GameBehavior {
 public:

@@ -3,6 +3,8 @@
 #include "platform/fake/Values.h"
 #include "render/Renderer.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -319,6 +321,13 @@ public:
     void open(const std::string& url, const std::string& window) override
     {
         m.log("open " + one_line(url) + " " + or_dash(window));
+    }
+    std::string escape_component(const std::string& text) const override
+    {
+        char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
+        std::string out = escaped;
+        g_free(escaped);
+        return out;
     }
 
 private:

@@ -47,4 +47,12 @@ void GioOpener::open(const std::string& url, const std::string&)
         copy);
 }
 
+std::string GioOpener::escape_component(const std::string& text) const
+{
+    gchar* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
+    std::string out = escaped;
+    g_free(escaped);
+    return out;
+}
+
 }

@@ -22,6 +22,7 @@ public:
     // The window name has no meaning on the desktop: every page opens in the
     // browser's own window.
     void open(const std::string& url, const std::string& window) override;
+    std::string escape_component(const std::string& text) const override;
 
 private:
     Launcher m_launcher;
