@@ -148,7 +148,7 @@ void Clip::update_children(int old_state, int new_state)
             raw->init();
         } else if (item.kind == ItemKind::Text && !item.name.empty()) {
             TextField field;
-            field.spec = &item;
+            field.item = &item;
             field.text = expand(item.text);
             field.color = item.color;
             m_texts.emplace_back(static_cast<int>(i), std::move(field));
@@ -272,7 +272,7 @@ void Clip::remove_child(Clip& c)
 TextField* Clip::text(std::string_view n)
 {
     for (auto& [i, t] : m_texts)
-        if (t.spec->name == n)
+        if (t.item->name == n)
             return &t;
     return nullptr;
 }

@@ -28,7 +28,7 @@ class Stage;
 enum class PointerEvent { Press, Release, Click, RollOut };
 
 struct TextField {
-    const Item* spec = nullptr;
+    const Item* item = nullptr; // the library item it was made from
     std::string text;
     uint32_t color = 0;
 };

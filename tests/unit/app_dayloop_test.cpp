@@ -291,7 +291,7 @@ TEST_F(AppFloatingNumber, TheRewardCoversTheNumberButNotTheHpBox)
     };
     std::string on_number = reached(ten2(), { 0, 0 });
     EXPECT_TRUE(on_number.starts_with("game.reward")) << on_number;
-    const engine::Item* hp = clip("game")->text("hpsc")->spec;
+    const engine::Item* hp = clip("game")->text("hpsc")->item;
     EXPECT_EQ(reached(*clip("game"), { hp->x + hp->w / 2, hp->y + hp->h / 2 }), "game");
 }
 
