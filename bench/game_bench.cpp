@@ -1,19 +1,24 @@
 // Speed of the game on the headless platform: start-up, the frame step of
-// busy screens, drawing whole frames with Cairo, the share captures and long
-// runs of simulated days. Figures and how to read them: bench/README.md.
+// busy screens, drawing whole frames with Cairo, the share captures, long
+// runs of simulated days and the memory of a long run. Figures and how to
+// read them: bench/README.md.
 
 #include "engine/Stage.h"
 #include "game/Game.h"
 #include "game/app/AppRoot.h"
+#include "game/services/AdWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
@@ -78,21 +83,53 @@ struct Session {
     }
 };
 
-// Goes to a screen from the title and lets it settle.
+// Slots 1 to 10 of the item list, filled with the item types 1 to 9 and 1.
+void fill_item_slots(Session& s)
+{
+    const char* keys[] = { "ita", "itb", "itc", "itd", "ite", "itf", "itg", "ith", "iti", "itj" };
+    for (int k = 0; k < 10; ++k)
+        s.platform.preset(s.game->settings().app_id, keys[k], std::int64_t { k % 9 + 1 });
+}
+
+// Goes to a screen from the title, as a player would, and lets it settle:
+// "notice" is the title under the notice window shown at launch, which the
+// other screens close first; "use" is the first day's item list with every
+// slot filled and the third slot chosen.
 void open_screen(Session& s, const std::string& screen)
 {
     s.run_to("title");
     s.settle();
-    if (screen == "game")
-        s.tap("title.startBtn");
-    else if (screen == "album")
+    if (screen == "notice")
+        return;
+    if (s.at("adwindow").state() == game::AdWindow::shown_state)
+        s.tap("adwindow.cmwind_btn");
+    s.settle();
+    if (screen == "title")
+        return;
+    if (screen == "album") {
         s.tap("title.albumBtn");
-    if (screen != "title")
-        s.run_to(screen.c_str());
+        s.run_to("album");
+    } else {
+        // The title empties the slots as it shows, so they are filled after it.
+        if (screen == "use")
+            fill_item_slots(s);
+        s.tap("title.startBtn");
+        s.run_to("game");
+    }
+    s.settle();
+    if (screen == "use") {
+        s.tap("game.scene.itemBtn");
+        s.game->step_frame();
+        s.tap("game.scene.itcBtn");
+        if (s.at("game.scene").current_label() != "use" || s.at("game.scene.itjBtn").state() != 1) {
+            std::fprintf(stderr, "the item list did not open with its slots filled\n");
+            std::exit(1);
+        }
+    }
     s.settle();
 }
 
-const char* screens[] = { "title", "game", "album" };
+const char* screens[] = { "notice", "title", "game", "use", "album" };
 
 // Reading and checking the library file, as the program does before launch.
 void BM_LoadLibrary(benchmark::State& state)
@@ -128,7 +165,29 @@ void BM_FrameStep(benchmark::State& state)
     for (auto _ : state)
         s.game->step_frame();
 }
-BENCHMARK(BM_FrameStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The album while its pages ease: a swipe every 8 frames, from page 1 to
+// page 4 and back, so that the strip, the pager and the pages' states change
+// on every frame and the easing never comes to rest.
+void BM_FrameStepAlbumTurning(benchmark::State& state)
+{
+    Session s;
+    open_screen(s, "album");
+    int page = 1, direction = -1; // a swipe to the left turns to the next page
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 8 == 0) {
+            direction = page == 4 ? 1 : page == 1 ? -1 : direction;
+            s.game->stage().swipe(direction);
+            page -= direction;
+        }
+        s.game->step_frame();
+    }
+    if (s.at("album.st").state() != page)
+        state.SkipWithError("the pages did not turn as swiped");
+}
+BENCHMARK(BM_FrameStepAlbumTurning)->Unit(benchmark::kMicrosecond);
 
 // One whole frame drawn into an image surface at `width` pixels, the stage
 // scaled to fit, as the window draws it.
@@ -151,7 +210,7 @@ void BM_DrawFrame(benchmark::State& state)
     }
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_DrawFrame)->ArgsProduct({ { 0, 1, 2 }, { 640, 1080 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame)->ArgsProduct({ { 0, 1, 2, 3, 4 }, { 640, 1080 } })->Unit(benchmark::kMillisecond);
 
 // The in-game share picture: `game` of AppRoot, 640 x 730.
 void BM_CaptureGame(benchmark::State& state)
@@ -180,9 +239,28 @@ void BM_CaptureCard(benchmark::State& state)
 }
 BENCHMARK(BM_CaptureCard)->Unit(benchmark::kMillisecond);
 
-// Simulated days, each a fight that is won and a reward closed, with a frame
-// after every tap. A lost fight (the generator's draws are not steered) goes
-// back to the title and starts a new run, as the run-end screen would.
+// One day won: a fight, its close button and the reward's close button, with
+// a frame after every tap. A lost fight (the generator's draws are not
+// steered) goes back to the title and starts a new run, as the run-end
+// screen would; false then.
+bool play_day(Session& s)
+{
+    s.platform.queue_random({ 0.0 }); // the fight is won
+    s.tap("game.scene.batBtn");
+    s.game->step_frame();
+    if (s.at("game.scene").current_label() == "make") {
+        s.root().goto_and_stop("title");
+        s.tap("title.startBtn");
+        s.game->step_frame();
+        return false;
+    }
+    s.tap("game.scene.tojiBtn");
+    s.game->step_frame();
+    s.tap("game.reward.closebtn");
+    s.game->step_frame();
+    return true;
+}
+
 void BM_SimulatedDays(benchmark::State& state)
 {
     const auto days = state.range(0);
@@ -190,22 +268,8 @@ void BM_SimulatedDays(benchmark::State& state)
         Session s;
         open_screen(s, "game");
         std::int64_t lost = 0;
-        for (std::int64_t day = 0; day < days; ++day) {
-            s.platform.queue_random({ 0.0 }); // the fight is won
-            s.tap("game.scene.batBtn");
-            s.game->step_frame();
-            if (s.at("game.scene").current_label() == "make") {
-                ++lost;
-                s.root().goto_and_stop("title");
-                s.tap("title.startBtn");
-                s.game->step_frame();
-                continue;
-            }
-            s.tap("game.scene.tojiBtn");
-            s.game->step_frame();
-            s.tap("game.reward.closebtn");
-            s.game->step_frame();
-        }
+        for (std::int64_t day = 0; day < days; ++day)
+            lost += play_day(s) ? 0 : 1;
         state.counters["lost runs"] = static_cast<double>(lost);
         // The best record is the last day begun: proof that the days were played.
         auto best = s.platform.live(s.game->settings().app_id, "senka");
@@ -218,5 +282,69 @@ void BM_SimulatedDays(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * days);
 }
 BENCHMARK(BM_SimulatedDays)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Resident set size of the process, in MB.
+double resident_mb()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Heap in use, in MB.
+double heap_mb() { return static_cast<double>(::mallinfo2().uordblks) / 1e6; }
+
+// Memory over a long run: rounds of 1,000 days, each round ending in a visit
+// to the album that turns all its pages; a frame is drawn every 10 days and
+// on every frame of the album. The counters give the resident set and the
+// heap in use after the first rounds, which fill the renderer's caches of
+// day and HP texts, and at the end; equal figures mean that nothing grows
+// with the length of a run.
+void BM_LongRunMemory(benchmark::State& state)
+{
+    constexpr std::int64_t warm_up = 5;
+    const auto rounds = warm_up + state.range(0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    for (auto _ : state) {
+        Session s;
+        auto draw = [&] {
+            cairo_t* cr = cairo_create(surface);
+            render::draw_stage(cr, s.game->stage());
+            cairo_destroy(cr);
+        };
+        open_screen(s, "game");
+        for (std::int64_t round = 1; round <= rounds; ++round) {
+            for (int day = 0; day < 1000; ++day) {
+                play_day(s);
+                if (day % 10 == 0)
+                    draw();
+            }
+            s.root().goto_and_stop("title");
+            s.settle(); // the title's buttons take clicks once it has played in
+            s.tap("title.albumBtn");
+            s.run_to("album");
+            for (int turn = 0; turn < 6; ++turn) {
+                s.game->stage().swipe(turn < 3 ? -1 : 1);
+                for (int frame = 0; frame < 10; ++frame) {
+                    s.game->step_frame();
+                    draw();
+                }
+            }
+            s.tap("album.backBtn");
+            s.run_to("title");
+            s.settle();
+            s.tap("title.startBtn");
+            s.run_to("game");
+            if (round == warm_up) {
+                state.counters["rss start MB"] = resident_mb();
+                state.counters["heap start MB"] = heap_mb();
+            }
+        }
+        state.counters["rss end MB"] = resident_mb();
+        state.counters["heap end MB"] = heap_mb();
+    }
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_LongRunMemory)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
