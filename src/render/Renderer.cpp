@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <list>
@@ -13,8 +14,9 @@
 #include <tuple>
 #include <unordered_map>
 
-// Index: the text cache (Pango context and layouts), the image cache, shapes,
-// the clip walk, capture and PNG output.
+// Index: boxes in device space, the text cache (Pango context and layouts),
+// the image cache, shapes, the clip walk (with what lies outside the target
+// left out), capture and PNG output.
 
 // Fontconfig keeps a few patterns for the life of the process that the leak
 // checker of sanitized builds would report at exit; they are not ours to free.
@@ -41,6 +43,59 @@ void set_source(cairo_t* cr, uint32_t rgb)
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
 }
 
+// An axis-aligned box in device space: the space that the cairo context's
+// matrix maps user space into, where its clip extents are measured too.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    void add(const Box& o)
+    {
+        if (o.empty())
+            return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+// The device box of a user-space rectangle under `m`, grown by `pad` user
+// units on every side and then by two device pixels, more than antialiasing
+// ever reaches.
+Box device_box(const cairo_matrix_t& m, double x, double y, double w, double h, double pad = 0)
+{
+    double xa = std::min(x, x + w) - pad, xb = std::max(x, x + w) + pad;
+    double ya = std::min(y, y + h) - pad, yb = std::max(y, y + h) + pad;
+    const double xs[] = { xa, xb, xa, xb }, ys[] = { ya, ya, yb, yb };
+    Box b { HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL };
+    for (int i = 0; i < 4; ++i) {
+        double dx = xs[i], dy = ys[i];
+        cairo_matrix_transform_point(&m, &dx, &dy);
+        b.x0 = std::min(b.x0, dx);
+        b.y0 = std::min(b.y0, dy);
+        b.x1 = std::max(b.x1, dx);
+        b.y1 = std::max(b.y1, dy);
+    }
+    return { b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2 };
+}
+
+// What the context can still change: its clip extents in device space.
+Box clip_box(cairo_t* cr)
+{
+    Box b;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &b.x0, &b.y0, &b.x1, &b.y1);
+    cairo_restore(cr);
+    return b;
+}
+
 // One Pango context for every frame, and laid-out texts kept by what shapes
 // them, so that an unchanged text is not shaped again on each frame. The
 // renderer runs on the game's one thread.
@@ -63,20 +118,29 @@ public:
     ~TextCache()
     {
         for (auto& [key, entry] : m_layouts)
-            g_object_unref(entry.layout);
+            g_object_unref(entry.text.layout);
         g_object_unref(m_context);
         g_object_unref(m_map);
     }
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    PangoLayout* layout(const std::string& text, double size, bool bold, engine::Item::Align align, double width)
+    // A laid-out text with what the walk needs of it each frame, in stage
+    // units from the layout's origin.
+    struct Text {
+        PangoLayout* layout = nullptr;
+        double height = 0;           // of the logical extents
+        double ink_x = 0, ink_y = 0; // the ink extents
+        double ink_w = 0, ink_h = 0;
+    };
+
+    const Text& layout(const std::string& text, double size, bool bold, engine::Item::Align align, double width)
     {
         Key key { text, size, bold, static_cast<int>(align), width };
         auto it = m_layouts.find(key);
         if (it != m_layouts.end()) {
             m_order.splice(m_order.end(), m_order, it->second.place);
-            return it->second.layout;
+            return it->second.text;
         }
         PangoLayout* layout = pango_layout_new(m_context);
         PangoFontDescription* font = pango_font_description_from_string(font_families);
@@ -92,23 +156,26 @@ public:
                 : align == engine::Item::Align::Right ? PANGO_ALIGN_RIGHT
                                                       : PANGO_ALIGN_LEFT);
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(layout, &ink, &logical);
+        constexpr double unit = PANGO_SCALE;
+        Text entry { layout, logical.height / unit, ink.x / unit, ink.y / unit, ink.width / unit, ink.height / unit };
 
         if (m_layouts.size() >= max_layouts) {
             auto oldest = m_layouts.find(m_order.front());
-            g_object_unref(oldest->second.layout);
+            g_object_unref(oldest->second.text.layout);
             m_layouts.erase(oldest);
             m_order.pop_front();
         }
         m_order.push_back(key);
-        m_layouts.emplace(key, Entry { layout, std::prev(m_order.end()) });
-        return layout;
+        return m_layouts.emplace(key, Entry { entry, std::prev(m_order.end()) }).first->second.text;
     }
 
 private:
     static constexpr size_t max_layouts = 512;
     using Key = std::tuple<std::string, double, bool, int, double>;
     struct Entry {
-        PangoLayout* layout;
+        Text text;
         std::list<Key>::iterator place;
     };
     PangoFontMap* m_map;
@@ -191,21 +258,112 @@ void fill_and_stroke(cairo_t* cr, const engine::Item& item)
     cairo_new_path(cr);
 }
 
-void draw_text(cairo_t* cr, const engine::Item& item, const std::string& text, uint32_t color)
+// One walk over a clip tree: the context and the part of its target that can
+// still change. Art that lies wholly outside that part is not drawn: its
+// pixels would all be cut away, so the picture stays the same.
+struct Walk {
+    cairo_t* cr;
+    Box target;
+};
+
+// Strokes reach half their width beyond the path.
+double stroke_pad(const engine::Item& item)
+{
+    return item.stroke && item.stroke_width > 0 ? item.stroke_width / 2 : 0;
+}
+
+// The text a text item shows and its colour: a field's own, or the item's
+// text with the instance values put in. Null for a named item whose field
+// does not stand on this state.
+const std::string* shown_text(const engine::Clip& clip, int index, const engine::Item& item, std::string& expanded, uint32_t& color)
+{
+    if (const engine::TextField* field = clip.text_for_item(index)) {
+        color = field->color;
+        return &field->text;
+    }
+    if (!item.name.empty())
+        return nullptr;
+    expanded = clip.expand(item.text);
+    color = item.color;
+    return &expanded;
+}
+
+const TextCache::Text& laid_out(const engine::Item& item, const std::string& text)
+{
+    // Layouts are made in stage units with an identity matrix and drawn under
+    // the clip's transform; with hinting off they scale without a new layout.
+    return text_cache().layout(text, item.size, item.bold, item.align, item.w);
+}
+
+// Texts sit in the middle of their box, which the content sizes to them.
+double text_top(const engine::Item& item, const TextCache::Text& t)
+{
+    return item.y + (item.h > 0 ? (item.h - t.height) / 2 : 0);
+}
+
+Box text_box(const cairo_matrix_t& m, const engine::Item& item, const TextCache::Text& t)
+{
+    return device_box(m, item.x + t.ink_x, text_top(item, t) + t.ink_y, t.ink_w, t.ink_h, 1);
+}
+
+// The device box of everything `clip` draws under `m`, its own transform
+// already applied; empty when it draws nothing. Follows draw_tree's rules of
+// what is drawn.
+Box art_box(const engine::Clip& clip, const cairo_matrix_t& m);
+
+Box child_box(const engine::Clip& child, const cairo_matrix_t& m)
+{
+    if (!child.visible() || child.alpha() <= 0)
+        return {};
+    engine::Transform t = child.local_transform();
+    if (t.a == 0 || t.d == 0)
+        return {};
+    cairo_matrix_t local, inner;
+    cairo_matrix_init(&local, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_matrix_multiply(&inner, &local, &m);
+    return art_box(child, inner);
+}
+
+Box art_box(const engine::Clip& clip, const cairo_matrix_t& m)
+{
+    Box box;
+    if (!clip.visible())
+        return box;
+    const auto& items = clip.symbol().items;
+    std::string expanded;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Item& item = items[i];
+        int index = static_cast<int>(i);
+        if (item.kind == engine::ItemKind::Clip) {
+            if (const engine::Clip* child = clip.child_for_item(index))
+                box.add(child_box(*child, m));
+            continue;
+        }
+        if (!item.span.holds(clip.state()))
+            continue;
+        uint32_t color = 0;
+        if (item.kind != engine::ItemKind::Text)
+            box.add(device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item)));
+        else if (const std::string* text = shown_text(clip, index, item, expanded, color); text && !text->empty())
+            box.add(text_box(m, item, laid_out(item, *text)));
+    }
+    for (const auto& child : clip.children())
+        if (child->placement_index() < 0)
+            box.add(child_box(*child, m));
+    return box;
+}
+
+void draw_text(Walk& walk, const cairo_matrix_t& m, const engine::Item& item, const std::string& text, uint32_t color)
 {
     if (text.empty())
         return;
-    // Layouts are made in stage units with an identity matrix and drawn under
-    // the clip's transform; with hinting off they scale without a new layout.
-    PangoLayout* layout = text_cache().layout(text, item.size, item.bold, item.align, item.w);
-    int pw = 0, ph = 0;
-    pango_layout_get_size(layout, &pw, &ph);
-    double height = static_cast<double>(ph) / PANGO_SCALE;
-    // Texts sit in the middle of their box, which the content sizes to them.
-    double top = item.y + (item.h > 0 ? (item.h - height) / 2 : 0);
+    const TextCache::Text& t = laid_out(item, text);
+    if (!text_box(m, item, t).meets(walk.target))
+        return;
+    cairo_t* cr = walk.cr;
     set_source(cr, color);
-    cairo_move_to(cr, item.x, top);
-    pango_cairo_show_layout(cr, layout);
+    cairo_move_to(cr, item.x, text_top(item, t));
+    pango_cairo_show_layout(cr, t.layout);
     cairo_new_path(cr);
 }
 
@@ -229,45 +387,72 @@ void draw_image(cairo_t* cr, const engine::Clip& clip, const engine::Item& item)
     cairo_restore(cr);
 }
 
-void draw_child(cairo_t* cr, const engine::Clip& child)
+void draw_tree(Walk&, const engine::Clip&);
+
+void draw_child(Walk& walk, const engine::Clip& child)
 {
     if (!child.visible() || child.alpha() <= 0)
         return;
     engine::Transform t = child.local_transform();
     if (t.a == 0 || t.d == 0)
         return; // a clip scaled to nothing draws nothing (and cairo rejects the matrix)
+    cairo_t* cr = walk.cr;
     cairo_save(cr);
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
     if (child.alpha() < 1) {
-        cairo_push_group(cr);
-        draw_clip(cr, child);
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, child.alpha());
+        // The group takes the size of the clip extents: cut them to the
+        // child's art, in whole pixels, so that only that much is cleared
+        // and blended instead of the whole target.
+        cairo_get_matrix(cr, &m);
+        Box art = art_box(child, m);
+        if (art.meets(walk.target)) {
+            Walk inner { cr,
+                { std::floor(std::max(art.x0, walk.target.x0)), std::floor(std::max(art.y0, walk.target.y0)),
+                    std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) } };
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, inner.target.x0, inner.target.y0, inner.target.x1 - inner.target.x0, inner.target.y1 - inner.target.y0);
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &m);
+            cairo_push_group(cr);
+            draw_tree(inner, child);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, child.alpha());
+        }
     } else {
-        draw_clip(cr, child);
+        draw_tree(walk, child);
     }
     cairo_restore(cr);
 }
 
-}
-
-void draw_clip(cairo_t* cr, const engine::Clip& clip)
+void draw_tree(Walk& walk, const engine::Clip& clip)
 {
     if (!clip.visible())
         return;
+    cairo_t* cr = walk.cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
     const auto& items = clip.symbol().items;
     int state = clip.state();
+    std::string expanded;
     for (size_t i = 0; i < items.size(); ++i) {
         const engine::Item& item = items[i];
         int index = static_cast<int>(i);
         if (item.kind == engine::ItemKind::Clip) {
             if (const engine::Clip* child = clip.child_for_item(index))
-                draw_child(cr, *child);
+                draw_child(walk, *child);
             continue;
         }
         if (!item.span.holds(state))
+            continue;
+        if (item.kind == engine::ItemKind::Text) {
+            uint32_t color = 0;
+            if (const std::string* text = shown_text(clip, index, item, expanded, color))
+                draw_text(walk, m, item, *text, color);
+            continue;
+        }
+        if (!device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item)).meets(walk.target))
             continue;
         switch (item.kind) {
         case engine::ItemKind::Rect:
@@ -278,15 +463,10 @@ void draw_clip(cairo_t* cr, const engine::Clip& clip)
             ellipse(cr, item.x, item.y, item.w, item.h);
             fill_and_stroke(cr, item);
             break;
-        case engine::ItemKind::Text:
-            if (const engine::TextField* field = clip.text_for_item(index))
-                draw_text(cr, item, field->text, field->color);
-            else if (item.name.empty())
-                draw_text(cr, item, clip.expand(item.text), item.color);
-            break;
         case engine::ItemKind::Image:
             draw_image(cr, clip, item);
             break;
+        case engine::ItemKind::Text:
         case engine::ItemKind::Clip:
             break;
         }
@@ -294,13 +474,23 @@ void draw_clip(cairo_t* cr, const engine::Clip& clip)
     // Clips added at run time lie above the editor's art.
     for (const auto& child : clip.children())
         if (child->placement_index() < 0)
-            draw_child(cr, *child);
+            draw_child(walk, *child);
+}
+
+}
+
+void draw_clip(cairo_t* cr, const engine::Clip& clip)
+{
+    Walk walk { cr, clip_box(cr) };
+    draw_tree(walk, clip);
 }
 
 void draw_stage(cairo_t* cr, const engine::Stage& stage)
 {
-    if (const engine::Clip* root = stage.root())
-        draw_child(cr, *root);
+    if (const engine::Clip* root = stage.root()) {
+        Walk walk { cr, clip_box(cr) };
+        draw_child(walk, *root);
+    }
 }
 
 platform::Picture CairoCapture::capture(const engine::Clip& clip, int width, int height)
