@@ -5,6 +5,8 @@
 #include "game/Game.h"
 #include "game/encounters/EncounterRow.h"
 
+#include "game_library.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,17 +16,7 @@ namespace {
 
 class EncounterContent : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto loaded = game::load_game_library(MV_DATA_DIR);
-        ASSERT_TRUE(loaded.library) << loaded.error;
-        library = loaded.library.release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &game_library(); }
 
     static std::vector<const engine::Item*> scenes_on(const engine::Symbol& loop, int state)
     {

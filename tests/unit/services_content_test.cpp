@@ -6,6 +6,8 @@
 #include "engine/Stage.h"
 #include "game/Game.h"
 
+#include "game_library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,17 +17,7 @@ namespace {
 
 class ServicesContent : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto loaded = game::load_game_library(MV_DATA_DIR);
-        ASSERT_TRUE(loaded.library) << loaded.error;
-        library = loaded.library.release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &game_library(); }
     static const engine::Symbol& symbol(const char* name)
     {
         auto* s = library->find(name);
@@ -42,7 +34,7 @@ protected:
                 b = std::max(b, item.y + item.h);
         return b;
     }
-    static inline engine::Library* library = nullptr;
+    static inline const engine::Library* library = nullptr;
 };
 
 TEST_F(ServicesContent, TheIconSlotFindsItsAdmClip)
