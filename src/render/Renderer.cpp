@@ -16,7 +16,7 @@
 
 // Index: boxes in device space, the text cache (Pango context and layouts),
 // the image cache, shapes, the clip walk (with what lies outside the target
-// left out), capture and PNG output.
+// or under an opaque cover left out), capture and PNG output.
 
 // Fontconfig keeps a few patterns for the life of the process that the leak
 // checker of sanitized builds would report at exit; they are not ours to free.
@@ -258,12 +258,24 @@ void fill_and_stroke(cairo_t* cr, const engine::Item& item)
     cairo_new_path(cr);
 }
 
+// The last item in drawing order that paints every pixel of the target in
+// an opaque colour: a filled rect without rounded corners, upright, outside
+// any faded clip, whose box holds the whole target. Whatever is drawn before
+// it is painted over, so the walk draws from it on.
+struct Cover {
+    const engine::Clip* clip = nullptr;
+    size_t item = 0;
+};
+
 // One walk over a clip tree: the context and the part of its target that can
-// still change. Art that lies wholly outside that part is not drawn: its
-// pixels would all be cut away, so the picture stays the same.
+// still change. Art that lies wholly outside that part, or wholly under the
+// cover, is not drawn: none of its pixels would remain, so the picture
+// stays the same.
 struct Walk {
     cairo_t* cr;
     Box target;
+    Cover cover;
+    bool painting = true; // false until the walk reaches the cover
 };
 
 // Strokes reach half their width beyond the path.
@@ -353,6 +365,64 @@ Box art_box(const engine::Clip& clip, const cairo_matrix_t& m)
     return box;
 }
 
+void find_cover(const engine::Clip&, const cairo_matrix_t&, const Box& target, Cover&);
+
+void find_cover_below(const engine::Clip& child, const cairo_matrix_t& m, const Box& target, Cover& cover)
+{
+    engine::Transform t = child.local_transform();
+    if (!child.visible() || child.alpha() < 1 || t.a == 0 || t.d == 0)
+        return;
+    cairo_matrix_t local, inner;
+    cairo_matrix_init(&local, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_matrix_multiply(&inner, &local, &m);
+    find_cover(child, inner, target, cover);
+}
+
+void find_cover(const engine::Clip& clip, const cairo_matrix_t& m, const Box& target, Cover& cover)
+{
+    if (!clip.visible())
+        return;
+    const auto& items = clip.symbol().items;
+    bool upright = m.xy == 0 && m.yx == 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Item& item = items[i];
+        if (item.kind == engine::ItemKind::Clip) {
+            if (const engine::Clip* child = clip.child_for_item(static_cast<int>(i)))
+                find_cover_below(*child, m, target, cover);
+            continue;
+        }
+        if (!upright || item.kind != engine::ItemKind::Rect || !item.fill || item.radius > 0 || item.w <= 0
+            || item.h <= 0 || !item.span.holds(clip.state()))
+            continue;
+        double x0 = item.x, y0 = item.y, x1 = item.x + item.w, y1 = item.y + item.h;
+        cairo_matrix_transform_point(&m, &x0, &y0);
+        cairo_matrix_transform_point(&m, &x1, &y1);
+        if (std::min(x0, x1) <= target.x0 && std::max(x0, x1) >= target.x1 && std::min(y0, y1) <= target.y0
+            && std::max(y0, y1) >= target.y1)
+            cover = { &clip, i };
+    }
+    for (const auto& child : clip.children())
+        if (child->placement_index() < 0)
+            find_cover_below(*child, m, target, cover);
+}
+
+// A walk over `clip`, drawn in its own coordinates or, as a child, under its
+// own transform.
+Walk start_walk(cairo_t* cr, const engine::Clip& clip, bool as_child)
+{
+    Walk walk { cr, clip_box(cr), {}, true };
+    if (walk.target.empty())
+        return walk;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (as_child)
+        find_cover_below(clip, m, walk.target, walk.cover);
+    else
+        find_cover(clip, m, walk.target, walk.cover);
+    walk.painting = walk.cover.clip == nullptr;
+    return walk;
+}
+
 void draw_text(Walk& walk, const cairo_matrix_t& m, const engine::Item& item, const std::string& text, uint32_t color)
 {
     if (text.empty())
@@ -401,7 +471,9 @@ void draw_child(Walk& walk, const engine::Clip& child)
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
-    if (child.alpha() < 1) {
+    if (child.alpha() < 1 && !walk.painting) {
+        // A faded clip never holds the cover: it lies wholly under it.
+    } else if (child.alpha() < 1) {
         // The group takes the size of the clip extents: cut them to the
         // child's art, in whole pixels, so that only that much is cleared
         // and blended instead of the whole target.
@@ -446,6 +518,11 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
         }
         if (!item.span.holds(state))
             continue;
+        if (!walk.painting) {
+            if (&clip != walk.cover.clip || i != walk.cover.item)
+                continue;
+            walk.painting = true;
+        }
         if (item.kind == engine::ItemKind::Text) {
             uint32_t color = 0;
             if (const std::string* text = shown_text(clip, index, item, expanded, color))
@@ -481,14 +558,14 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
 
 void draw_clip(cairo_t* cr, const engine::Clip& clip)
 {
-    Walk walk { cr, clip_box(cr) };
+    Walk walk = start_walk(cr, clip, false);
     draw_tree(walk, clip);
 }
 
 void draw_stage(cairo_t* cr, const engine::Stage& stage)
 {
     if (const engine::Clip* root = stage.root()) {
-        Walk walk { cr, clip_box(cr) };
+        Walk walk = start_walk(cr, *root, true);
         draw_child(walk, *root);
     }
 }
