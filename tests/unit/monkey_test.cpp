@@ -4,6 +4,7 @@
 
 #include "engine/Stage.h"
 #include "game/Game.h"
+#include "game/common/RecordKeys.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +49,6 @@ std::optional<long long> field_of(const engine::Clip* clip, std::string_view nam
     FieldReader r(name);
     clip->behavior()->describe(r);
     return r.value;
-}
-
-std::vector<std::string> record_keys()
-{
-    std::vector<std::string> keys = { "ita", "itb", "itc", "itd", "ite", "itf", "itg", "ith", "iti", "itj", "senka",
-        "soundd", "ct", "sh", "sw", "ssh", "ssw", "hhhh", "hhhhh", "pad", "ps" };
-    for (int i = 1; i <= 53; ++i)
-        keys.push_back("e" + std::to_string(i));
-    return keys;
 }
 
 long long as_int(const platform::StoredValue& v)
@@ -272,10 +264,10 @@ private:
         if (rises > m_watch.wins)
             return std::to_string(rises) + " win counters rose after " + std::to_string(m_watch.wins) + " won fights";
 
-        for (char c = 'a'; c <= 'j'; ++c) {
-            long long slot = as_int(live(std::string("it") + c));
+        for (auto key : game::item_slot_keys) {
+            long long slot = as_int(live(std::string(key)));
             if (slot < 0 || slot > 9)
-                return std::string("slot it") + c + " holds " + std::to_string(slot);
+                return "slot " + std::string(key) + " holds " + std::to_string(slot);
         }
 
         int banners = 0;
@@ -288,9 +280,9 @@ private:
 
         if (m_flushed) {
             m_flushed = false;
-            for (auto& key : record_keys())
-                if (live(key) != saved(key))
-                    return "after a flush the stored " + key + " differs from the live one";
+            for (auto& key : game::all_record_keys)
+                if (live(std::string(key.name)) != saved(std::string(key.name)))
+                    return "after a flush the stored " + std::string(key.name) + " differs from the live one";
         }
         snapshot();
         return std::nullopt;

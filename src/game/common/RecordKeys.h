@@ -2,6 +2,8 @@
 // Every key of the SaveRecord with the type it is read and written as. No key
 // holds text and no key is ever removed.
 
+#include "game/common/SaveRecord.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -32,13 +34,12 @@ inline constexpr int win_counter_count = 53;
 // the eight metric keys written at start-up.
 inline constexpr std::array<RecordKey, 74> all_record_keys = [] {
     std::array<RecordKey, 74> keys {};
-    constexpr std::string_view slots[] = { "ita", "itb", "itc", "itd", "ite", "itf", "itg", "ith", "iti", "itj" };
-    constexpr std::string_view counters[] = { "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11",
+    constexpr std::string_view counters[win_counter_count] = { "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11",
         "e12", "e13", "e14", "e15", "e16", "e17", "e18", "e19", "e20", "e21", "e22", "e23", "e24", "e25", "e26",
         "e27", "e28", "e29", "e30", "e31", "e32", "e33", "e34", "e35", "e36", "e37", "e38", "e39", "e40", "e41",
         "e42", "e43", "e44", "e45", "e46", "e47", "e48", "e49", "e50", "e51", "e52", "e53" };
     size_t i = 0;
-    for (auto k : slots)
+    for (auto k : item_slot_keys)
         keys[i++] = { k, KeyType::Integer };
     for (auto k : counters)
         keys[i++] = { k, KeyType::Integer };

@@ -412,9 +412,8 @@ void EncounterScene::describe(engine::FieldVisitor& v)
     v.field("kai", kai);
     v.field("flag", flag);
     v.field("iflag", iflag);
-    const char* names[10] = { "ita", "itb", "itc", "itd", "ite", "itf", "itg", "ith", "iti", "itj" };
     for (int k = 1; k <= 10; ++k)
-        v.field(names[k - 1], slot(k));
+        v.field(item_slot_keys[k - 1], slot(k));
     v.field("appid", appid);
     if (m_row) {
         v.field(counter_key(), counter);
