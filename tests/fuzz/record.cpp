@@ -2,7 +2,7 @@
 // reader gives values or refuses the file, and every value that it gives is
 // written back in a form that reads as the same value of the same type.
 
-#include "platform/keyfile_store/KeyFileStore.h"
+#include "platform/store/KeyFileStore.h"
 
 #include <cmath>
 #include <cstdint>

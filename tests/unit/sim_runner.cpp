@@ -25,8 +25,7 @@ const fs::path fixtures = fs::path(MV_FIXTURES_DIR) / "runner";
 
 fs::path sim_binary()
 {
-    // tests/morvaletzu-tests -> morvaletzu-sim in the build folder above.
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "morvaletzu-sim";
+    return MV_SIM_BINARY;
 }
 
 std::string quoted(const std::string& s)

@@ -3,7 +3,7 @@
 // game going and are said once, and an interrupted write loses nothing.
 
 #include "game/common/SaveRecord.h"
-#include "platform/keyfile_store/KeyFileStore.h"
+#include "platform/store/KeyFileStore.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "engine/Clip.h"
 #include "platform/Picture.h"
-#include "platform/gtk/GameWindow.h"
+#include "platform/desktop/GameWindow.h"
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>

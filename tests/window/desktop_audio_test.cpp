@@ -4,8 +4,8 @@
 
 #include "Loop.h"
 
-#include "platform/gtk/GstAudio.h"
-#include "platform/gtk/Host.h"
+#include "platform/desktop/GstAudio.h"
+#include "platform/desktop/Host.h"
 
 #include <gtest/gtest.h>
 

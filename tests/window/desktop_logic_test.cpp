@@ -3,12 +3,12 @@
 
 #include "Loop.h"
 
-#include "platform/gtk/DesktopSocial.h"
-#include "platform/gtk/GioOpener.h"
-#include "platform/gtk/PictureFiles.h"
-#include "platform/gtk/StageFit.h"
-#include "platform/gtk/StageView.h"
-#include "platform/gtk/Startup.h"
+#include "platform/desktop/DesktopSocial.h"
+#include "platform/desktop/GioOpener.h"
+#include "platform/desktop/PictureFiles.h"
+#include "platform/desktop/StageFit.h"
+#include "platform/desktop/StageView.h"
+#include "platform/desktop/Startup.h"
 #include "game/common/Settings.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "WindowSupport.h"
 
 #include "engine/Stage.h"
-#include "platform/gtk/Snapshot.h"
+#include "platform/desktop/Snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "WindowSupport.h"
 
-#include "platform/gtk/DesktopSocial.h"
-#include "platform/gtk/GioOpener.h"
+#include "platform/desktop/DesktopSocial.h"
+#include "platform/desktop/GioOpener.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "WindowSupport.h"
 
-#include "platform/gtk/GioOpener.h"
-#include "platform/gtk/StageView.h"
-#include "platform/gtk/WebKitViews.h"
+#include "platform/desktop/GioOpener.h"
+#include "platform/desktop/StageView.h"
+#include "platform/desktop/WebKitViews.h"
 
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>

@@ -1,6 +1,6 @@
-#include "platform/gtk/DesktopSocial.h"
+#include "platform/desktop/DesktopSocial.h"
 
-#include "platform/gtk/PictureFiles.h"
+#include "platform/desktop/PictureFiles.h"
 
 #include <gtk/gtk.h>
 

@@ -16,8 +16,8 @@
 // frame of the page loading its own content: such changes go on unreported.
 
 #include "platform/WebView.h"
-#include "platform/gtk/Host.h"
-#include "platform/gtk/StageFit.h"
+#include "platform/desktop/Host.h"
+#include "platform/desktop/StageFit.h"
 
 #include <functional>
 #include <map>

@@ -12,7 +12,7 @@
 #include <cstddef> // platform/Picture.h uses size_t without it
 #include "platform/Social.h"
 #include "platform/WebView.h"
-#include "platform/gtk/Host.h"
+#include "platform/desktop/Host.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/gtk/Host.h"
+#include "platform/desktop/Host.h"
 
 #include "engine/Stage.h"
 

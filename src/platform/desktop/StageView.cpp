@@ -1,4 +1,4 @@
-#include "platform/gtk/StageView.h"
+#include "platform/desktop/StageView.h"
 
 #include "engine/Stage.h"
 #include "game/Game.h"

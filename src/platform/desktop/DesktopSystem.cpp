@@ -1,4 +1,4 @@
-#include "platform/gtk/DesktopSystem.h"
+#include "platform/desktop/DesktopSystem.h"
 
 #include <glib.h>
 

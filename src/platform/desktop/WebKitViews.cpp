@@ -1,4 +1,4 @@
-#include "platform/gtk/WebKitViews.h"
+#include "platform/desktop/WebKitViews.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>

@@ -4,7 +4,7 @@
 // maps pointer input and swipes to stage units and steps the game's frames
 // from the frame clock.
 
-#include "platform/gtk/StageFit.h"
+#include "platform/desktop/StageFit.h"
 
 #include <glib.h>
 

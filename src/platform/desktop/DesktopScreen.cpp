@@ -1,7 +1,7 @@
-#include "platform/gtk/DesktopScreen.h"
+#include "platform/desktop/DesktopScreen.h"
 
 #include "engine/Stage.h"
-#include "platform/gtk/StageView.h"
+#include "platform/desktop/StageView.h"
 
 #include <gtk/gtk.h>
 

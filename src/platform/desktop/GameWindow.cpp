@@ -1,8 +1,8 @@
-#include "platform/gtk/GameWindow.h"
+#include "platform/desktop/GameWindow.h"
 
-#include "platform/gtk/PictureFiles.h"
-#include "platform/gtk/Startup.h"
-#include "platform/keyfile_store/KeyFileStore.h"
+#include "platform/desktop/PictureFiles.h"
+#include "platform/desktop/Startup.h"
+#include "platform/store/KeyFileStore.h"
 
 #include <gtk/gtk.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/GioOpener.h"
+#include "platform/desktop/GioOpener.h"
 
 #include <gio/gio.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/Snapshot.h"
+#include "platform/desktop/Snapshot.h"
 
 #include <gtk/gtk.h>
 

@@ -12,7 +12,7 @@
 // no error: the sound concerned stays silent, and the game goes on.
 
 #include "platform/Audio.h"
-#include "platform/gtk/Host.h"
+#include "platform/desktop/Host.h"
 
 #include <filesystem>
 #include <map>

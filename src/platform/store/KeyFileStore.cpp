@@ -1,4 +1,4 @@
-#include "platform/keyfile_store/KeyFileStore.h"
+#include "platform/store/KeyFileStore.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

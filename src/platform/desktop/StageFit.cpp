@@ -1,4 +1,4 @@
-#include "platform/gtk/StageFit.h"
+#include "platform/desktop/StageFit.h"
 
 #include "engine/Stage.h"
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/Startup.h"
+#include "platform/desktop/Startup.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gio/gio.h>

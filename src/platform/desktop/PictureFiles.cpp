@@ -1,4 +1,4 @@
-#include "platform/gtk/PictureFiles.h"
+#include "platform/desktop/PictureFiles.h"
 
 #include <gtk/gtk.h>
 

@@ -10,9 +10,9 @@
 #include "game/Game.h"
 #include "game/common/Settings.h"
 #include "morvaletzu/BuildSettings.h"
-#include "platform/gtk/GameWindow.h"
-#include "platform/gtk/Snapshot.h"
-#include "platform/gtk/Startup.h"
+#include "platform/desktop/GameWindow.h"
+#include "platform/desktop/Snapshot.h"
+#include "platform/desktop/Startup.h"
 
 #include <gst/gst.h>
 #include <gtk/gtk.h>

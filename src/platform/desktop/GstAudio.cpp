@@ -1,4 +1,4 @@
-#include "platform/gtk/GstAudio.h"
+#include "platform/desktop/GstAudio.h"
 
 #include <gst/gst.h>
 
