@@ -3,6 +3,7 @@
 #include "game/app/AppRoot.h"
 #include "game/app/run/DayLoop.h"
 #include "game/app/run/MusicPlayer.h"
+#include "game/common/RecordKeys.h"
 #include "game/services/ShareButton.h"
 
 #include <charconv>
@@ -366,7 +367,7 @@ int& EncounterScene::slot(int k)
     return *slots[k - 1];
 }
 
-std::string EncounterScene::counter_key() const { return "e" + std::to_string(m_row->albumIndex); }
+std::string_view EncounterScene::counter_key() const { return record_keys::win_counter(m_row->albumIndex); }
 
 engine::Clip& EncounterScene::day_loop() const
 {
