@@ -23,8 +23,10 @@ TEST(AppRecord, KeyTableHoldsEveryKeyOnce)
     // The item slots come first, in their order.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(game::all_record_keys[i].name, game::item_slot_keys[i]);
-    for (int n = 1; n <= game::win_counter_count; ++n)
-        EXPECT_TRUE(names.count(game::record_keys::win_counter(n))) << n;
+    for (int n = 1; n <= 53; ++n) {
+        EXPECT_TRUE(names.count("e" + std::to_string(n))) << n;
+        EXPECT_EQ(game::record_keys::win_counter(n), "e" + std::to_string(n));
+    }
     for (const char* k : { "senka", "soundd", "ct", "sh", "sw", "ssh", "ssw", "hhhh", "hhhhh", "pad", "ps" })
         EXPECT_TRUE(names.count(k)) << k;
 }

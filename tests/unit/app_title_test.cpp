@@ -55,7 +55,7 @@ TEST_F(AppTitle, FirstStateHasNoHandlersSecondShowsTheRecord)
     frames(15);
     ASSERT_EQ(clip("title")->state(), 1);
     EXPECT_FALSE(has_any_handler());
-    EXPECT_EQ(clip("title")->text("best")->text, "0日"); // the editor's text until state 2
+    EXPECT_EQ(clip("title")->text("best")->text, ""); // blank until state 2, never a record of 0
     frames(1);
     EXPECT_EQ(clip("title")->state(), 2);
     EXPECT_FALSE(clip("title")->playing());

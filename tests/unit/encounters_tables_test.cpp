@@ -1,22 +1,98 @@
-// What holds across the three encounter tables.
+// The three encounter tables: every value of every row, and what holds across
+// them.
 
 #include "game/encounters/EncounterRow.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
-#include <vector>
+#include <string>
 
 namespace {
 
 using game::EncounterRow;
 
-std::vector<EncounterRow> all_rows()
+std::span<const EncounterRow> all_rows() { return game::encounter_rows(); }
+
+// Every value of the three tables, for the labels cha1 to cha16, cha17 to
+// cha32 and cha33 to cha53. The heal of cha48 is 50, the amount its floating
+// number shows.
+TEST(EncounterTables, EveryRowHoldsTheValuesOfItsTable)
 {
-    std::vector<EncounterRow> rows;
-    for (auto table : { game::encounter_rows_1_to_16(), game::encounter_rows_17_to_32(), game::encounter_rows_33_to_53() })
-        rows.insert(rows.end(), table.begin(), table.end());
-    return rows;
+    constexpr int none = game::no_weak_item;
+    // clang-format off
+    const EncounterRow expected[] = {
+        // draw album chance heal weak pose share
+        {  1, 17, 90, 20,    6, 2 },
+        {  2, 18, 90, 10,    6, 2 },
+        {  3, 19, 90, 10, none, 2 },
+        {  4, 20, 90, 10,    2, 2 },
+        {  5, 21, 90, 20,    3, 2 },
+        {  6, 22, 90,  2,    6, 2 },
+        {  7, 23, 90,  2, none, 2 },
+        {  8, 24, 90, 10, none, 2 },
+        {  9, 26, 90,  2, none, 2 },
+        { 10, 30, 90, 20,    3, 2 },
+        { 11, 34, 90, 10, none, 2 },
+        { 12, 35, 90,  5, none, 2 },
+        { 13, 36, 90, 10,    2, 2 },
+        { 14, 37, 90,  2, none, 2 },
+        { 15, 38, 90, 10, none, 2 },
+        { 16, 33, 30, 10,    6, 2 },
+        { 17,  1, 10, 50,    8, 1, true },
+        { 18,  2, 10, 50,    6, 1 },
+        { 19,  3, 10, 50,    2, 1 },
+        { 20,  4, 10, 50,    7, 1 },
+        { 21,  5, 10, 50,    6, 1 },
+        { 22,  6, 10, 50,    9, 1 },
+        { 23,  7, 50, 50,    2, 1 },
+        { 24,  8, 70,  2,    7, 1 },
+        { 25,  9, 30,  2,    4, 1 },
+        { 26, 10, 10, 50,    7, 1 },
+        { 27, 11, 10,  2,    4, 1 },
+        { 28, 12, 40, 50,    7, 1 },
+        { 29, 13, 50,  2,    6, 1 },
+        { 30, 14, 10, 80,    3, 1 },
+        { 31, 15, 10,  1,    4, 1 },
+        { 32, 16, 70, 30,    5, 1 },
+        { 33, 25, 50, 30,    6, 1 },
+        { 34, 27, 10, 50,    6, 1 },
+        { 35, 28, 40, 30,    6, 1 },
+        { 36, 29, 40, 30,    7, 2 },
+        { 37, 31, 50, 30,    3, 2 },
+        { 38, 32, 30, 30,    6, 2 },
+        { 39, 39, 30, 50,    2, 1 },
+        { 40, 40, 50, 60,    2, 2 },
+        { 41, 41, 30, 60,    5, 1 },
+        { 42, 42, 50,  2,    6, 2 },
+        { 43, 43, 10, 50,    7, 1 },
+        { 44, 44, 10, 50,    7, 1 },
+        { 45, 45, 10, 80,    9, 1 },
+        { 46, 46, 50, 50,    5, 2 },
+        { 47, 47, 10, 80,    7, 1 },
+        { 48, 48, 80, 50,    8, 1 },   // the heal its number shows
+        { 49, 49, 80, 50,    5, 1 },
+        { 50, 50, 10,  2,    5, 1 },
+        { 51, 51, 50, 50,    2, 1 },
+        { 52, 52, 10, 50,    7, 1 },
+        { 53, 53, 10, 60,    7, 1 },
+    };
+    // clang-format on
+    auto rows = all_rows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        const auto& want = expected[i];
+        SCOPED_TRACE("cha" + std::to_string(want.drawIndex));
+        EXPECT_EQ(row.drawIndex, want.drawIndex);
+        EXPECT_EQ(row.albumIndex, want.albumIndex);
+        EXPECT_EQ(row.winChance, want.winChance);
+        EXPECT_EQ(row.winHeal, want.winHeal);
+        EXPECT_EQ(row.weakItem, want.weakItem);
+        EXPECT_EQ(row.poseFrame, want.poseFrame);
+        EXPECT_EQ(row.shareButton, want.shareButton);
+    }
 }
 
 TEST(EncounterTables, EachTableHoldsItsLabelsInOrder)

@@ -38,8 +38,13 @@ TEST_F(BannerTest, BuildsInItsFifthStateInTheLayoutOfTheScreen)
         // pad exactly 1.5 is the tall layout.
         { { 640, 960 }, "ad.html 0 860 640 100" },
         { { 320, 512 }, "ad.html 0 892 640 100" },
-        { { 600, 800 }, "ad2.html 20 860 600 100" },
-        { { 1280, 800 }, "ad2.html -320 860 1280 100" },
+        // The wide layout spans the visible width in stage units: the stage
+        // fills the height, 960 units, so 1440 x 720 pixels are 1920 units.
+        { { 600, 800 }, "ad2.html -40 860 720 100" },
+        { { 1440, 720 }, "ad2.html -640 860 1920 100" },
+        { { 1280, 800 }, "ad2.html -448 860 1536 100" },
+        // One unit is one pixel: the span is -ps and sw.
+        { { 960, 960 }, "ad2.html -160 860 960 100" },
         { { 0, 0 }, "ad.html 0 860 640 100" },
     };
     for (auto& c : cases) {

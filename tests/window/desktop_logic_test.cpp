@@ -10,6 +10,7 @@
 #include "platform/desktop/StageView.h"
 #include "platform/desktop/Startup.h"
 #include "game/common/Settings.h"
+#include "game/services/SlotMetrics.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -78,6 +79,26 @@ TEST(StageFitTest, RectanglesMapToPixelsBeyondTheStageToo)
     const PixelRect right = odd.to_pixels({ 213.3, 0, 426.7, 10 });
     EXPECT_EQ(left.x + left.width, right.x);
     EXPECT_EQ(right.x + right.width, 451);
+}
+
+TEST(StageFitTest, TheWideBannerMeetsTheWindowsEdges)
+{
+    // The game places the wide layout's banner in stage units across the
+    // visible width; mapped by the stage's fit it spans the whole window.
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : { Case { 1280, 720 }, Case { 1920, 1080 }, Case { 1000, 1000 }, Case { 601, 900 } }) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const platform::Size window { static_cast<double>(c.w), static_cast<double>(c.h) };
+        const auto m = game::compute_metrics(window, window, { 640, 960 }, game::Fallbacks::None);
+        ASSERT_TRUE(m.wide());
+        const auto span = game::screen_span(m);
+        const PixelRect banner = StageFit::into(c.w, c.h).to_pixels({ span.x, m.ssh - 100, span.width, 100 });
+        EXPECT_EQ(banner.x, 0);
+        EXPECT_EQ(banner.x + banner.width, c.w);
+        EXPECT_EQ(banner.y + banner.height, c.h);
+    }
 }
 
 TEST(WindowSizeTest, FitsTheMonitorAtTheStageProportion)

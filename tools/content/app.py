@@ -101,7 +101,9 @@ def title_menu(lib):
     # row ends (shadow included) at 842, above the banner.
     s.rect(150, 428, 340, 112, fill="#ffffff", stroke="#f0c78a", line=4, radius=28)
     s.text("ベスト生存記録", (150, 436, 340, 36), size=26, color="#8d6e63")
-    s.text("0日", (150, 474, 340, 60), size=52, bold=True, color="#c62828", name="best")
+    # Blank until the menu writes the record in its 2nd state, so that the
+    # first frame shows no other record than the stored one.
+    s.text("", (150, 474, 340, 60), size=52, bold=True, color="#c62828", name="best")
     s.clip("TitleStartBtn", "startBtn", at=(320, 600))
     s.clip("TitleSetBtn", "setBtn", at=(190, 706))
     s.clip("TitleAlbumBtn", "albumBtn", at=(450, 706))

@@ -10,11 +10,10 @@ share button `tw` on its run-over state.
 
 from lib import Symbol
 from items import ITEMS
-from roster import BY_DRAW, ROSTER
+from roster import BY_DRAW
 
 SCENE = "EncounterScene"
 SCENE_WITH_SHARE = "EncounterSceneTw"
-SHARE_ALBUM_ENTRY = 1
 
 # State numbers of the scene. The code reaches state 1 by number and the others
 # by label; the order keeps `pome` on one span (the choices, win, nige, make).
@@ -214,7 +213,6 @@ def place_scenes(lib):
     day_loop = lib.symbols.get("DayLoop")
     if day_loop is None:
         return
-    share_draw = ROSTER[SHARE_ALBUM_ENTRY]["draw"]
     placements = []
     for label, state in sorted(day_loop.labels.items(), key=lambda kv: kv[1]):
         if not label.startswith("cha") or not label[3:].isdigit():
@@ -222,7 +220,7 @@ def place_scenes(lib):
         entry = BY_DRAW.get(int(label[3:]))
         if entry is None:
             continue
-        symbol = SCENE_WITH_SHARE if entry["draw"] == share_draw else SCENE
+        symbol = SCENE_WITH_SHARE if entry["share"] else SCENE
         placements.append({"clip": symbol, "name": "scene", "at": [0, 0], "vars": placement_vars(entry),
                            "states": state})
     at = _scene_index(day_loop)

@@ -1,5 +1,7 @@
 #include "game/album/AlbumDetail.h"
 
+#include "game/common/RecordKeys.h"
+
 #include <cassert>
 #include <string>
 
@@ -15,7 +17,7 @@ void AlbumDetail::enter(int state)
     appid = application_id();
     so = open_record();
     int& count = counters[static_cast<size_t>(entry - 1)];
-    count = so.read_int("e" + std::to_string(entry));
+    count = so.read_int(record_keys::win_counter(entry));
     text_field("kai").text = std::to_string(count) + "回";
 }
 
@@ -23,7 +25,7 @@ void AlbumDetail::describe(engine::FieldVisitor& v)
 {
     v.field("appid", appid);
     for (int n = 1; n <= entries; ++n)
-        v.field("e" + std::to_string(n), counters[static_cast<size_t>(n - 1)]);
+        v.field(record_keys::win_counter(n), counters[static_cast<size_t>(n - 1)]);
 }
 
 }

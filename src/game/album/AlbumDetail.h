@@ -4,6 +4,7 @@
 // entry state holds the back control `back`.
 
 #include "game/common/GameBehavior.h"
+#include "game/common/RecordKeys.h"
 
 #include <array>
 #include <string>
@@ -14,7 +15,7 @@ class AlbumDetail final : public GameBehavior {
 public:
     using GameBehavior::GameBehavior;
 
-    static constexpr int entries = 53;
+    static constexpr int entries = game::encounter_count;
 
     void enter(int state) override;
     void describe(engine::FieldVisitor&) override;

@@ -1,6 +1,7 @@
 #include "game/album/AlbumPage.h"
 
 #include "game/album/AlbumScreen.h"
+#include "game/common/RecordKeys.h"
 
 #include <algorithm>
 #include <cassert>
@@ -31,8 +32,6 @@ constexpr Handler thumbnail_handlers[AlbumPage::per_page] = {
     &AlbumPage::em16Click,
 };
 
-std::string counter_key(int entry) { return "e" + std::to_string(entry); }
-
 }
 
 int AlbumPage::page_number() const
@@ -62,7 +61,7 @@ void AlbumPage::enter(int state)
 
     const int first = first_entry();
     for (int j = 1; j <= count; ++j)
-        counters[static_cast<size_t>(j - 1)] = so.read_int(counter_key(first + j - 1));
+        counters[static_cast<size_t>(j - 1)] = so.read_int(record_keys::win_counter(first + j - 1));
     // Unlocked thumbnails only ever go forward: a locked one keeps the look
     // it was made with.
     for (int j = 1; j <= count; ++j)
@@ -77,7 +76,7 @@ void AlbumPage::describe(engine::FieldVisitor& v)
     v.field("appid", appid);
     const int first = first_entry();
     for (int j = 1; j <= thumbnail_count(); ++j)
-        v.field(counter_key(first + j - 1), counters[static_cast<size_t>(j - 1)]);
+        v.field(record_keys::win_counter(first + j - 1), counters[static_cast<size_t>(j - 1)]);
 }
 
 void AlbumPage::thumbnail_clicked(int j)

@@ -5,6 +5,7 @@
 // active page's thumbnails take clicks.
 
 #include "game/common/GameBehavior.h"
+#include "game/common/RecordKeys.h"
 
 #include <array>
 #include <string>
@@ -18,7 +19,7 @@ public:
     using GameBehavior::GameBehavior;
 
     static constexpr int per_page = 16;
-    static constexpr int entries = 53;
+    static constexpr int entries = game::encounter_count;
 
     void enter(int state) override;
     void describe(engine::FieldVisitor&) override;

@@ -58,14 +58,14 @@ void BootScreen::start_up()
         so.flush();
     }
 
-    so.write("sh", sh);
-    so.write("sw", sw);
-    so.write("ssh", ssh);
-    so.write("ssw", ssw);
-    so.write("hhhh", hhhh);
-    so.write("hhhhh", hhhhh);
-    so.write("pad", pad);
-    so.write("ps", ps);
+    so.write(record_keys::sh, sh);
+    so.write(record_keys::sw, sw);
+    so.write(record_keys::ssh, ssh);
+    so.write(record_keys::ssw, ssw);
+    so.write(record_keys::hhhh, hhhh);
+    so.write(record_keys::hhhhh, hhhhh);
+    so.write(record_keys::pad, pad);
+    so.write(record_keys::ps, ps);
     so.flush();
 
     // Ends this clip; nothing of it is touched after.

@@ -1,11 +1,15 @@
 #pragma once
-// Every key of the SaveRecord with the type it is read and written as. No key
-// holds text and no key is ever removed.
+// Every key of the SaveRecord with the type it is read and written as, made
+// from one list of each kind: the ten item slots (SaveRecord.h), the 53 win
+// counters e1 to e53, the three keys of the record and the app, and the eight
+// screen metrics written at start-up. No key holds text and no key is ever
+// removed.
 
 #include "game/common/SaveRecord.h"
 
 #include <array>
-#include <string>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace game {
@@ -17,43 +21,82 @@ struct RecordKey {
     KeyType type;
 };
 
+// The encounters of the game, each with its win counter and album entry.
+inline constexpr int encounter_count = 53;
+inline constexpr int win_counter_count = encounter_count;
+
 namespace record_keys {
 
 inline constexpr std::string_view senka = "senka"; // best record, days
 inline constexpr std::string_view soundd = "soundd"; // true while all sound is muted
 inline constexpr std::string_view ct = "ct";     // start-up value, 1800 unless at least 1
 
-// The win counter of album entry `n` (1 to 53).
-inline std::string win_counter(int n) { return "e" + std::to_string(n); }
+// The screen metrics that start-up writes, in the order it writes them.
+inline constexpr std::string_view sh = "sh";
+inline constexpr std::string_view sw = "sw";
+inline constexpr std::string_view ssh = "ssh";
+inline constexpr std::string_view ssw = "ssw";
+inline constexpr std::string_view hhhh = "hhhh";
+inline constexpr std::string_view hhhhh = "hhhhh";
+inline constexpr std::string_view pad = "pad";
+inline constexpr std::string_view ps = "ps";
+inline constexpr RecordKey metrics[] = {
+    { sh, KeyType::Integer },
+    { sw, KeyType::Integer },
+    { ssh, KeyType::Real },
+    { ssw, KeyType::Real },
+    { hhhh, KeyType::Real },
+    { hhhhh, KeyType::Real },
+    { pad, KeyType::Real },
+    { ps, KeyType::Real },
+};
+
+namespace detail {
+
+// "e1" to "e53", each in a buffer of its own so that the names can be views.
+inline constexpr auto counter_text = [] {
+    std::array<std::array<char, 4>, win_counter_count> text {};
+    for (int n = 1; n <= win_counter_count; ++n) {
+        auto& t = text[static_cast<size_t>(n - 1)];
+        t[0] = 'e';
+        if (n < 10) {
+            t[1] = static_cast<char>('0' + n);
+        } else {
+            t[1] = static_cast<char>('0' + n / 10);
+            t[2] = static_cast<char>('0' + n % 10);
+        }
+    }
+    return text;
+}();
 
 }
 
-inline constexpr int win_counter_count = 53;
+inline constexpr auto win_counters = [] {
+    std::array<std::string_view, win_counter_count> names {};
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::string_view(detail::counter_text[i].data());
+    return names;
+}();
 
-// The complete table: ten item slots, 53 win counters, senka, soundd, ct and
-// the eight metric keys written at start-up.
-inline constexpr std::array<RecordKey, 74> all_record_keys = [] {
-    std::array<RecordKey, 74> keys {};
-    constexpr std::string_view counters[win_counter_count] = { "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "e10", "e11",
-        "e12", "e13", "e14", "e15", "e16", "e17", "e18", "e19", "e20", "e21", "e22", "e23", "e24", "e25", "e26",
-        "e27", "e28", "e29", "e30", "e31", "e32", "e33", "e34", "e35", "e36", "e37", "e38", "e39", "e40", "e41",
-        "e42", "e43", "e44", "e45", "e46", "e47", "e48", "e49", "e50", "e51", "e52", "e53" };
+// The win counter of album entry `n` (1 to 53).
+constexpr std::string_view win_counter(int n) { return win_counters[static_cast<size_t>(n - 1)]; }
+
+}
+
+// The complete table: the item slots, the win counters, senka, soundd, ct and
+// the metrics.
+inline constexpr auto all_record_keys = [] {
+    std::array<RecordKey, std::size(item_slot_keys) + win_counter_count + 3 + std::size(record_keys::metrics)> keys {};
     size_t i = 0;
     for (auto k : item_slot_keys)
         keys[i++] = { k, KeyType::Integer };
-    for (auto k : counters)
+    for (auto k : record_keys::win_counters)
         keys[i++] = { k, KeyType::Integer };
-    keys[i++] = { "senka", KeyType::Integer };
-    keys[i++] = { "soundd", KeyType::Boolean };
-    keys[i++] = { "ct", KeyType::Real };
-    keys[i++] = { "sh", KeyType::Integer };
-    keys[i++] = { "sw", KeyType::Integer };
-    keys[i++] = { "ssh", KeyType::Real };
-    keys[i++] = { "ssw", KeyType::Real };
-    keys[i++] = { "hhhh", KeyType::Real };
-    keys[i++] = { "hhhhh", KeyType::Real };
-    keys[i++] = { "pad", KeyType::Real };
-    keys[i++] = { "ps", KeyType::Real };
+    keys[i++] = { record_keys::senka, KeyType::Integer };
+    keys[i++] = { record_keys::soundd, KeyType::Boolean };
+    keys[i++] = { record_keys::ct, KeyType::Real };
+    for (auto k : record_keys::metrics)
+        keys[i++] = k;
     return keys;
 }();
 

@@ -35,6 +35,7 @@ private:
 };
 
 // The ten item slots, in order.
-inline constexpr std::string_view item_slot_keys[10] = { "ita", "itb", "itc", "itd", "ite", "itf", "itg", "ith", "iti", "itj" };
+inline constexpr int item_slot_count = 10;
+inline constexpr std::string_view item_slot_keys[item_slot_count] = { "ita", "itb", "itc", "itd", "ite", "itf", "itg", "ith", "iti", "itj" };
 
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The parameter row of one encounter: everything in which the 53 instances of
-// the encounter scene differ in behaviour.
+// the encounter scene differ in behaviour. The rows themselves stand in
+// EncounterRows.def.
 
-#include <array>
+#include "game/common/RecordKeys.h"
+
 #include <span>
 
 namespace game {
@@ -19,8 +21,10 @@ struct EncounterRow {
 
 inline constexpr int no_weak_item = 0;
 
-// The rows of the labels cha1 to cha16, cha17 to cha32 and cha33 to cha53, in
-// drawIndex order.
+// All 53 rows, in drawIndex order.
+std::span<const EncounterRow> encounter_rows();
+
+// The rows of the labels cha1 to cha16, cha17 to cha32 and cha33 to cha53.
 std::span<const EncounterRow> encounter_rows_1_to_16();
 std::span<const EncounterRow> encounter_rows_17_to_32();
 std::span<const EncounterRow> encounter_rows_33_to_53();

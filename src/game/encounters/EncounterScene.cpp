@@ -3,6 +3,7 @@
 #include "game/app/AppRoot.h"
 #include "game/app/run/DayLoop.h"
 #include "game/app/run/MusicPlayer.h"
+#include "game/common/RecordKeys.h"
 #include "game/services/ShareButton.h"
 
 #include <charconv>
@@ -132,11 +133,11 @@ void EncounterScene::enter_nige()
 
 void EncounterScene::enter_use()
 {
-    for (int k = 1; k <= 10; ++k)
+    for (int k = 1; k <= item_slot_count; ++k)
         slot(k) = so.read_int(item_slot_keys[k - 1]);
     on_click(child("backBtn"), &EncounterScene::backBtnClick);
     child("useBtn").set_alpha(0.5);
-    static constexpr void (EncounterScene::*handlers[10])() = {
+    static constexpr void (EncounterScene::*handlers[item_slot_count])() = {
         &EncounterScene::itaBtnClick,
         &EncounterScene::itbBtnClick,
         &EncounterScene::itcBtnClick,
@@ -148,7 +149,7 @@ void EncounterScene::enter_use()
         &EncounterScene::itiBtnClick,
         &EncounterScene::itjBtnClick,
     };
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= item_slot_count; ++k) {
         auto& button = child(std::string(item_slot_keys[k - 1]) + "Btn");
         if (slot(k) != 0) {
             button.goto_and_stop(slot(k));
@@ -255,7 +256,7 @@ void EncounterScene::btstart()
     auto& use = child("useBtn");
     on_click(use, &EncounterScene::useBtnClick);
     use.set_alpha(1);
-    for (int k = 1; k <= 10; ++k) {
+    for (int k = 1; k <= item_slot_count; ++k) {
         double s = k == iflag ? 1.2 : 1;
         child(std::string(item_slot_keys[k - 1]) + "Btn").set_scale(s, s);
     }
@@ -362,11 +363,11 @@ void EncounterScene::toji13BtnClick()
 
 int& EncounterScene::slot(int k)
 {
-    int* slots[10] = { &ita, &itb, &itc, &itd, &ite, &itf, &itg, &ith, &iti, &itj };
+    int* slots[item_slot_count] = { &ita, &itb, &itc, &itd, &ite, &itf, &itg, &ith, &iti, &itj };
     return *slots[k - 1];
 }
 
-std::string EncounterScene::counter_key() const { return "e" + std::to_string(m_row->albumIndex); }
+std::string_view EncounterScene::counter_key() const { return record_keys::win_counter(m_row->albumIndex); }
 
 engine::Clip& EncounterScene::day_loop() const
 {
@@ -412,7 +413,7 @@ void EncounterScene::describe(engine::FieldVisitor& v)
     v.field("kai", kai);
     v.field("flag", flag);
     v.field("iflag", iflag);
-    for (int k = 1; k <= 10; ++k)
+    for (int k = 1; k <= item_slot_count; ++k)
         v.field(item_slot_keys[k - 1], slot(k));
     v.field("appid", appid);
     if (m_row) {

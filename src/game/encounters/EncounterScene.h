@@ -91,7 +91,7 @@ private:
     void find_row();
     void choose_slot(int slot);
     int& slot(int k);
-    std::string counter_key() const;
+    std::string_view counter_key() const;
     int senme() const;
     engine::Clip& day_loop() const;
     engine::TextField& floating_text() const;

@@ -29,10 +29,14 @@ void BannerAd::build()
             [this](const std::string& url) { update(url); },
             [this] { onError(); },
         };
-        if (m.wide())
-            m_swv.open("ad2.html", { -m.ps, m.ssh - 100, static_cast<double>(m.sw), 100 }, notices);
-        else
+        if (m.wide()) {
+            // Across the whole visible width, which the stored sw and ps give
+            // in pixels; the view's rectangle is in stage units.
+            auto span = screen_span(m);
+            m_swv.open("ad2.html", { span.x, m.ssh - 100, span.width, 100 }, notices);
+        } else {
             m_swv.open("ad.html", { 0, m.hhhhh - 100, 640, 100 }, notices);
+        }
         m_adtimer = std::make_unique<engine::Timer>(stage(), tick_ms, 0);
         m_adtimer->add_handler(this, &BannerAd::AdTime);
         adtm = 0;

@@ -2,6 +2,7 @@
 
 #include "game/app/AppRoot.h"
 #include "game/app/run/MusicPlayer.h"
+#include "game/common/RecordKeys.h"
 #include "game/services/ServerPages.h"
 #include "game/services/SlotMetrics.h"
 
@@ -9,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* mute_key = "soundd";
+constexpr std::string_view mute_key = record_keys::soundd;
 constexpr int sound_on_state = 1;
 constexpr int muted_state = 2;
 

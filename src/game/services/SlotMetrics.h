@@ -15,4 +15,15 @@ namespace game {
 // button at its design height.
 ScreenMetrics slot_metrics(const platform::Screen&);
 
+// The visible screen's width in stage units and the stage x of its left edge.
+// The platform shows the stage whole and centred, as large as fits: full width
+// on a tall screen, full height on a wide one, where the visible width holds
+// more than the stage width. Only where one unit is one pixel are these -ps
+// and sw.
+struct ScreenSpan {
+    double x = 0;
+    double width = 0;
+};
+ScreenSpan screen_span(const ScreenMetrics&);
+
 }

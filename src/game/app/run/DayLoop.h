@@ -13,6 +13,7 @@
 // handler that sends the loop there must not touch its own clip afterwards.
 
 #include "game/common/GameBehavior.h"
+#include "game/common/RecordKeys.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ public:
 
     static constexpr int state_count = 302;
     static constexpr int item_state = 2;
-    static constexpr int encounter_count = 53;
+    static constexpr int encounter_count = game::encounter_count;
     // Days 1 to this one draw among the first `early_pool` labels only.
     static constexpr int early_days = 5;
     static constexpr int early_pool = 15;

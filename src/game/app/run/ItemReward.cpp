@@ -11,7 +11,7 @@ void ItemReward::enter(int state)
     parentObject = clip().parent();
     appid = application_id();
     so = open_record();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < item_slot_count; ++i)
         slot(i) = so.read_int(item_slot_keys[i]);
 
     rr = draw(device().system.random());
@@ -27,7 +27,7 @@ void ItemReward::enter(int state)
 
     if (rr != 0) {
         int empty = -1;
-        for (int i = 0; i < 10 && empty < 0; ++i)
+        for (int i = 0; i < item_slot_count && empty < 0; ++i)
             if (slot(i) == 0)
                 empty = i;
         if (empty >= 0) {
@@ -73,7 +73,7 @@ void ItemReward::playClickSound() const { play_sound(sounds::click); }
 
 int& ItemReward::slot(int index)
 {
-    int* slots[10] = { &ita, &itb, &itc, &itd, &ite, &itf, &itg, &ith, &iti, &itj };
+    int* slots[item_slot_count] = { &ita, &itb, &itc, &itd, &ite, &itf, &itg, &ith, &iti, &itj };
     return *slots[index];
 }
 
