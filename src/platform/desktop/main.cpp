@@ -5,9 +5,9 @@
 // --data names the game data folder (the clip library, the sounds and the
 // music); without it the one installed beside the program is used
 // (<prefix>/share/morvaletzu), or the source tree's for the program in its
-// build folder. --screenshot writes a PNG of
-// the window once the game has run for the given time (3000 ms unless told)
-// and then quits: a check that the game comes up and shows its screen.
+// build folder. --screenshot writes a PNG of the window once the game has run
+// for the given time (3000 ms unless told) and then quits: a check that the
+// game comes up and shows its screen.
 
 #include "game/Game.h"
 #include "game/common/Settings.h"
