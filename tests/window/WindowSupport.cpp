@@ -1,6 +1,7 @@
 #include "WindowSupport.h"
 
 #include "engine/Stage.h"
+#include "platform/desktop/Startup.h"
 #include "render/Renderer.h"
 
 #include <gdk/x11/gdkx.h>
@@ -14,7 +15,10 @@ namespace testing_support {
 
 bool start_gtk()
 {
-    static const bool started = gtk_init_check();
+    static const bool started = [] {
+        desktop::prefer_shared_memory_web_rendering();
+        return gtk_init_check();
+    }();
     return started;
 }
 
@@ -241,7 +245,7 @@ GameUnderTest::GameUnderTest(int width, int height, const std::string& server_ho
     options.persistent_web = false;
     options.launcher = [this](const std::string& url) { opened.push_back(url); };
     m_window = std::make_unique<desktop::GameWindow>(nullptr, *m_library.library, options);
-    gtk_window_set_default_size(m_window->window(), width, height);
+    m_window->set_area_size(width, height);
     m_window->present();
 }
 

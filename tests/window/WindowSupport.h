@@ -20,8 +20,10 @@
 
 namespace testing_support {
 
-// GTK on the test's display; false when there is none.
+// GTK on the test's display, the web views set up as the program sets them;
+// false when there is no display, which fails the test.
 bool start_gtk();
+constexpr const char* no_display = "no display: the window tests need an X server or a Wayland compositor";
 
 // Serves fixed pages on 127.0.0.1 at a port of its own, counting requests.
 class PageServer {

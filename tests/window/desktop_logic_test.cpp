@@ -106,8 +106,8 @@ TEST(WindowSizeTest, FitsTheMonitorAtTheStageProportion)
     struct Case {
         int mw, mh;
     };
-    for (const Case c : { Case { 1366, 768 }, Case { 1920, 1080 }, Case { 2560, 1440 }, Case { 600, 2000 },
-             Case { 0, 768 } }) {
+    for (const Case c : { Case { 1366, 768 }, Case { 1280, 1024 }, Case { 1920, 1080 }, Case { 2560, 1440 },
+             Case { 600, 2000 }, Case { 601, 2000 }, Case { 0, 768 } }) {
         SCOPED_TRACE(testing::Message() << c.mw << " x " << c.mh);
         const WindowSize s = initial_window_size(c.mw, c.mh);
         EXPECT_LE(s.height, 960);
@@ -116,7 +116,12 @@ TEST(WindowSizeTest, FitsTheMonitorAtTheStageProportion)
             EXPECT_LT(s.width, c.mw);
         }
         EXPECT_NEAR(static_cast<double>(s.height) / s.width, 1.5, 0.01);
+        // Never wider than 2:3, which would take the wide layout.
+        EXPECT_GE(2 * s.height, 3 * s.width);
     }
+    // 1024 * 0.88 is 901.1: 600 wide, not 601.
+    EXPECT_EQ(initial_window_size(1280, 1024).width, 600);
+    EXPECT_EQ(initial_window_size(1280, 1024).height, 901);
     // A 768-pixel-high screen leaves room for a panel and the title bar.
     EXPECT_LE(initial_window_size(1366, 768).height, 700);
     EXPECT_EQ(initial_window_size(2560, 1440).height, 960);
@@ -203,6 +208,32 @@ TEST(StartupTest, ApplicationId)
     EXPECT_EQ(check_app_id("com.example.Morvaletzu"), "");
     EXPECT_NE(check_app_id("not an id"), "");
     EXPECT_EQ(record_folder("com.example.Morvaletzu").filename(), "com.example.Morvaletzu");
+}
+
+TEST(StartupTest, DataFolder)
+{
+    EXPECT_EQ(data_folder("/some/where"), "/some/where");
+    // Beside the installed program, whatever the prefix.
+    EXPECT_EQ(installed_data_folder("/opt/game/bin/morvaletzu"), "/opt/game/share/morvaletzu");
+    EXPECT_EQ(installed_data_folder("/tmp/p/bin/morvaletzu"), "/tmp/p/share/morvaletzu");
+    // A program of the build folder (as this one is) uses the source tree's.
+    EXPECT_TRUE(std::filesystem::equivalent(data_folder({}), MV_DATA_DIR));
+}
+
+TEST(StartupTest, WebRenderingKeepsThePlayersChoice)
+{
+    const char* name = "WEBKIT_DISABLE_DMABUF_RENDERER";
+    const std::string before = g_getenv(name) ? g_getenv(name) : "";
+    g_unsetenv(name);
+    prefer_shared_memory_web_rendering();
+    EXPECT_STREQ(g_getenv(name), "1");
+    g_setenv(name, "0", TRUE);
+    prefer_shared_memory_web_rendering();
+    EXPECT_STREQ(g_getenv(name), "0");
+    if (before.empty())
+        g_unsetenv(name);
+    else
+        g_setenv(name, before.c_str(), TRUE);
 }
 
 TEST(PictureFilesTest, SavesWithoutReplacingAndReadsBack)

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         if (!start_gtk())
-            GTEST_SKIP() << "no display";
+            FAIL() << no_display;
     }
 };
 
@@ -93,7 +93,7 @@ TEST_P(TitleTest, WindowShowsTheTitleScreenScaledToFit)
 TEST(StartupTitleTest, StartUpWritesTheRecordNamedByTheApplicationId)
 {
     if (!start_gtk())
-        GTEST_SKIP() << "no display";
+        FAIL() << no_display;
     GameUnderTest game(480, 720);
     ASSERT_TRUE(game.wait_for_label("title"));
     const auto file = game.record_folder() / (game::build_settings().app_id + ".record");
@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         if (!start_gtk())
-            GTEST_SKIP() << "no display";
+            FAIL() << no_display;
     }
 };
 
@@ -148,11 +148,11 @@ TEST_P(InputTest, PressThroughTheScalingReachesTheStartButton)
 
     if (engine::Clip* close = game.clip("adwindow.cmwind_btn"); close && close->visible()) {
         if (!press("adwindow.cmwind_btn"))
-            GTEST_SKIP() << "no XTest extension to click with";
+            FAIL() << "no XTest extension to click with";
         ASSERT_TRUE(game.wait_frames(10));
     }
     if (!press("title.startBtn"))
-        GTEST_SKIP() << "no XTest extension to click with";
+        FAIL() << "no XTest extension to click with";
     EXPECT_TRUE(game.wait_for_label("game", 30000)) << "still on " << game.root_label();
 }
 
@@ -172,7 +172,7 @@ struct NoticeSpy {
 TEST(ActivationTest, OnlyChangesOfTheApplicationsActivationReachTheGame)
 {
     if (!start_gtk())
-        GTEST_SKIP() << "no display";
+        FAIL() << no_display;
     GameUnderTest game(480, 720);
     // Focus lost and found while the game starts up is not noted at all.
     game.window().set_application_active(false);
@@ -217,7 +217,7 @@ struct SwipeSpy {
 TEST(SwipeInputTest, DragsAcrossTheWindowAreSwipes)
 {
     if (!start_gtk())
-        GTEST_SKIP() << "no display";
+        FAIL() << no_display;
     GameUnderTest game(480, 720);
     ASSERT_TRUE(game.wait_for_label("title"));
     // Presses on a web view are the page's; these go to the stage.
@@ -241,7 +241,7 @@ TEST(SwipeInputTest, DragsAcrossTheWindowAreSwipes)
     for (const auto& c : cases) {
         pause_ms(1000);
         if (!drag_at(area, c.x0, c.y0, c.x1, c.y1, 6, 12))
-            GTEST_SKIP() << "no XTest extension to drag with";
+            FAIL() << "no XTest extension to drag with";
         EXPECT_TRUE(run_until([&] { return spy.directions.size() == c.expected.size(); }, 15000));
         EXPECT_EQ(spy.directions, c.expected);
     }
@@ -258,7 +258,7 @@ TEST(SwipeInputTest, DragsAcrossTheWindowAreSwipes)
 TEST(KeyInputTest, ControlQAndControlWQuit)
 {
     if (!start_gtk())
-        GTEST_SKIP() << "no display";
+        FAIL() << no_display;
     for (const char* key : { "q", "w" }) {
         SCOPED_TRACE(key);
         GameUnderTest game(480, 720);
@@ -266,7 +266,7 @@ TEST(KeyInputTest, ControlQAndControlWQuit)
         GtkWidget* window = GTK_WIDGET(game.window().window());
         pause_ms(1000);
         if (!press_keys(window, { "Control_L", key }))
-            GTEST_SKIP() << "no XTest extension to type with";
+            FAIL() << "no XTest extension to type with";
         // Closed: gone from the screen, and the game ended with it.
         EXPECT_TRUE(run_until([&] { return !gtk_widget_get_mapped(window); }, 15000));
         EXPECT_FALSE(game.window().game().running());
@@ -277,7 +277,7 @@ TEST(KeyInputTest, ControlQAndControlWQuit)
 TEST(ActivationTest, MusicStopsInTheBackgroundAndComesBackOnce)
 {
     if (!start_gtk())
-        GTEST_SKIP() << "no display";
+        FAIL() << no_display;
     GameUnderTest game(480, 720);
     ASSERT_TRUE(game.wait_for_label("title"));
     desktop::GstAudio& audio = game.window().audio();

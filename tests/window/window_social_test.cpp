@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         if (!start_gtk())
-            GTEST_SKIP() << "no display";
+            FAIL() << no_display;
         social = std::make_unique<desktop::DesktopSocial>(opener, host, folder.path() / "Pictures");
         picture.width = 4;
         picture.height = 4;

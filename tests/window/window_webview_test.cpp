@@ -3,12 +3,20 @@
 
 #include "WindowSupport.h"
 
+#include "platform/desktop/GameWindow.h"
 #include "platform/desktop/GioOpener.h"
 #include "platform/desktop/StageView.h"
 #include "platform/desktop/WebKitViews.h"
 
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 using namespace testing_support;
 
@@ -20,7 +28,7 @@ protected:
     void SetUp() override
     {
         if (!start_gtk())
-            GTEST_SKIP() << "no display";
+            FAIL() << no_display;
         server.page("/page.html",
             "<html><body><a id='web' href='/elsewhere.html'>web</a>"
             "<a id='file' href='file:///etc/hostname'>file</a>"
@@ -31,8 +39,8 @@ protected:
         server.page("/blank.html", "<html><body>blank</body></html>");
         stage_view = std::make_unique<desktop::StageView>();
         window = GTK_WINDOW(gtk_window_new());
-        gtk_window_set_default_size(window, 320, 480);
         gtk_window_set_child(window, stage_view->widget());
+        desktop::set_area_size(window, stage_view->widget(), 320, 480);
         gtk_window_present(window);
         views = std::make_unique<desktop::WebKitViews>(stage_view->widget(), [this] { return stage_view->fit(); }, host);
         stage_view->on_resize = [this] { views->relayout(); };
@@ -96,6 +104,63 @@ protected:
     desktop::GioOpener opener { [this](const std::string& url) { opened.push_back(url); } };
 };
 
+}
+
+namespace {
+
+// WebKit's web processes below this one (children, and theirs).
+int web_processes()
+{
+    std::map<int, std::vector<int>> children;
+    std::map<int, std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        std::getline(in, stat);
+        // pid (comm) state ppid ...
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        const int pid = std::stoi(name);
+        names[pid] = stat.substr(open + 1, close - open - 1);
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        int ppid = 0;
+        rest >> state >> ppid;
+        children[ppid].push_back(pid);
+    }
+    int count = 0;
+    std::vector<int> todo { static_cast<int>(getpid()) };
+    while (!todo.empty()) {
+        const int pid = todo.back();
+        todo.pop_back();
+        for (int child : children[pid]) {
+            count += names[child].rfind("WebKitWebProces", 0) == 0; // the name is cut at 15 characters
+            todo.push_back(child);
+        }
+    }
+    return count;
+}
+
+}
+
+TEST_F(WebViewTest, ViewsShareOneWebProcess)
+{
+    open(server.url("/page.html"));
+    ASSERT_TRUE(run_until([&] { return completes == 1; }));
+    const int before = web_processes();
+    EXPECT_GE(before, 1);
+
+    auto second = views->create();
+    int second_completes = 0;
+    second->on_complete = [&] { ++second_completes; };
+    second->load(server.url("/elsewhere.html"), { 0, 860, 640, 100 });
+    ASSERT_TRUE(run_until([&] { return second_completes == 1; }));
+    EXPECT_EQ(web_processes(), before);
+    second.reset();
 }
 
 TEST_F(WebViewTest, CompletesThenCatchesLinksAndHandsThemToTheOpener)
@@ -209,9 +274,9 @@ TEST_F(WebViewTest, PlacedAtItsStageRectangleAndKeptThereOnResize)
         return ok;
     };
     EXPECT_TRUE(placed_at({ 26, 140, 270, 225 })); // 320 x 480: half scale
-    gtk_window_set_default_size(window, 640, 960);
+    desktop::set_area_size(window, stage_view->widget(), 640, 960);
     EXPECT_TRUE(placed_at({ 52, 280, 540, 450 }));
-    gtk_window_set_default_size(window, 960, 480); // wide: half scale, 320 px to the left
+    desktop::set_area_size(window, stage_view->widget(), 960, 480); // wide: half scale, 320 px to the left
     EXPECT_TRUE(placed_at({ 346, 140, 270, 225 }));
     view->set_rect({ 0, 0, 640, 100 });
     EXPECT_TRUE(placed_at({ 320, 0, 320, 50 }));

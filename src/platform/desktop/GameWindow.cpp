@@ -23,6 +23,17 @@ std::string web_folder(const char* base, const std::string& app_id)
 
 }
 
+void set_area_size(GtkWindow* window, GtkWidget* area, int width, int height)
+{
+    // A window's default size holds its own title bar, which is made when
+    // the window is realized.
+    gtk_widget_realize(GTK_WIDGET(window));
+    int window_height = 0, area_height = 0;
+    gtk_widget_measure(GTK_WIDGET(window), GTK_ORIENTATION_VERTICAL, -1, &window_height, nullptr, nullptr, nullptr);
+    gtk_widget_measure(area, GTK_ORIENTATION_VERTICAL, -1, &area_height, nullptr, nullptr, nullptr);
+    gtk_window_set_default_size(window, width, height + std::max(0, window_height - area_height));
+}
+
 GameWindow::GameWindow(GtkApplication* app, const engine::Library& library, DesktopOptions options)
     : m_options(std::move(options))
     , m_system(m_options.settings.app_id)
@@ -49,7 +60,7 @@ GameWindow::GameWindow(GtkApplication* app, const engine::Library& library, Desk
         g_object_unref(monitor);
     }
     const WindowSize size = initial_window_size(mw, mh > 0 ? mh : 768);
-    gtk_window_set_default_size(m_window, size.width, size.height);
+    set_area_size(size.width, size.height);
 
     m_host.set_redraw([this] { m_view.redraw(); });
 

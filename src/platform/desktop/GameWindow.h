@@ -28,8 +28,14 @@
 
 typedef struct _GtkApplication GtkApplication;
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWidget GtkWidget;
 
 namespace desktop {
+
+// Sizes `window` so that its child `area`, below any title bar that the
+// window draws itself (on Wayland, and on X with a compositing window
+// manager), is `width` x `height`: at its first showing, or now when shown.
+void set_area_size(GtkWindow* window, GtkWidget* area, int width, int height);
 
 struct DesktopOptions {
     game::Settings settings;
@@ -63,6 +69,8 @@ public:
     platform::Storage& storage() { return *m_storage; }
 
     void present();
+    // Sizes the window so that the stage's area is `width` x `height`.
+    void set_area_size(int width, int height) { desktop::set_area_size(m_window, m_view.widget(), width, height); }
     // Ends the game and closes the window (and with it the application).
     void quit();
     void toggle_fullscreen();

@@ -38,15 +38,18 @@ WindowSize initial_window_size(int monitor_width, int monitor_height)
 {
     // Panels, docks and the title bar take about a tenth of a small screen.
     constexpr double room = 0.88;
-    double height = std::min(engine::Stage::height, monitor_height * room);
-    double width = height * engine::Stage::width / engine::Stage::height;
-    if (monitor_width > 0 && width > monitor_width * room) {
-        width = monitor_width * room;
-        height = width * engine::Stage::height / engine::Stage::width;
-    }
-    if (height <= 0)
+    constexpr double tall = engine::Stage::height / engine::Stage::width;
+    if (monitor_height <= 0)
         return { static_cast<int>(engine::Stage::width * 0.7), static_cast<int>(engine::Stage::height * 0.7) };
-    return { static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)) };
+    // Whole pixels are rounded towards the taller side: a window a pixel
+    // wider than 2:3 would take the wide layout.
+    int height = static_cast<int>(std::min(engine::Stage::height, std::floor(monitor_height * room)));
+    int width = static_cast<int>(std::floor(height / tall));
+    if (monitor_width > 0 && width > monitor_width * room) {
+        width = static_cast<int>(std::floor(monitor_width * room));
+        height = static_cast<int>(std::ceil(width * tall));
+    }
+    return { width, height };
 }
 
 }

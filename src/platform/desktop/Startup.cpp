@@ -24,12 +24,25 @@ std::string check_font(const std::string& family)
         + " (Debian package fonts-ipafont-gothic)";
 }
 
+std::filesystem::path installed_data_folder(const std::filesystem::path& program)
+{
+    return (program.parent_path() / MV_DATA_FROM_PROGRAM).lexically_normal();
+}
+
 std::filesystem::path data_folder(const std::filesystem::path& given)
 {
     if (!given.empty())
         return given;
-    return MV_INSTALLED_DATA_DIR;
+    std::error_code error;
+    const auto program = std::filesystem::canonical("/proc/self/exe", error);
+    if (error)
+        return MV_INSTALLED_DATA_DIR;
+    if (std::filesystem::equivalent(program.parent_path(), MV_BUILD_FOLDER, error))
+        return MV_SOURCE_DATA_DIR;
+    return installed_data_folder(program);
 }
+
+void prefer_shared_memory_web_rendering() { g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE); }
 
 std::filesystem::path record_folder(const std::string& app_id)
 {

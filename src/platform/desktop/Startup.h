@@ -14,8 +14,19 @@ constexpr const char* required_font = "IPAGothic";
 // Empty when fontconfig knows a font of the family.
 std::string check_font(const std::string& family);
 
-// The game data folder: `given` when not empty, else the installed one.
+// The game data folder: `given` when not empty; else, for the program in its
+// build folder, the source tree's assets; else the data installed beside the
+// program (`<prefix>/share/morvaletzu` for `<prefix>/bin/morvaletzu`), found
+// from where the running program lies, so that any prefix works.
 std::filesystem::path data_folder(const std::filesystem::path& given);
+
+// The data folder for a program at `program` (its full path).
+std::filesystem::path installed_data_folder(const std::filesystem::path& program);
+
+// WebKit's DMA-BUF renderer aborts on Wayland without a GPU (and on some
+// drivers); it is turned off unless the player has set
+// WEBKIT_DISABLE_DMABUF_RENDERER. Call before GTK starts.
+void prefer_shared_memory_web_rendering();
 
 // The folder that holds the record: `<user data dir>/<application id>`.
 std::filesystem::path record_folder(const std::string& app_id);

@@ -36,7 +36,13 @@ public:
         : m_owner(owner)
         , m_alive(std::make_shared<bool>(true))
     {
-        m_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", owner.session(), nullptr));
+        // The pages all come from one server: every view after the first
+        // shares its web process (and with it the session) instead of
+        // starting one of its own.
+        const auto open = owner.widgets();
+        m_widget = open.empty()
+            ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", owner.session(), nullptr))
+            : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", open.front(), nullptr));
         g_object_ref_sink(m_widget);
         gtk_widget_set_visible(m_widget, FALSE);
         g_signal_connect(m_widget, "decide-policy", G_CALLBACK(&WebKitView::on_decide_policy), this);

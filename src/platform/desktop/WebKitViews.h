@@ -3,6 +3,9 @@
 // their stage rectangle, mapped to pixels by the stage's fit and kept in
 // place when the window is resized.
 //
+// The views share one web process: each is made related to the oldest open
+// one.
+//
 // Notices: completion (a load that finished without an error), error (any
 // failed load, TLS faults included, with no WebKit error page) and location
 // changes that the page starts (links, forms, new-window requests, scripts

@@ -3,9 +3,11 @@
 //   morvaletzu [--data FOLDER] [--screenshot FILE [--screenshot-after MS]]
 //
 // --data names the game data folder (the clip library, the sounds and the
-// music); without it the installed one is used. --screenshot writes a PNG of
-// the window once the game has run for the given time (3000 ms unless told)
-// and then quits: a check that the game comes up and shows its screen.
+// music); without it the one installed beside the program is used
+// (<prefix>/share/morvaletzu), or the source tree's for the program in its
+// build folder. --screenshot writes a PNG of the window once the game has run
+// for the given time (3000 ms unless told) and then quits: a check that the
+// game comes up and shows its screen.
 
 #include "game/Game.h"
 #include "game/common/Settings.h"
@@ -141,6 +143,7 @@ int main(int argc, char** argv)
         return fail("the game data cannot be used: " + loaded.error);
     if (auto problem = desktop::check_font(desktop::required_font); !problem.empty())
         return fail(problem);
+    desktop::prefer_shared_memory_web_rendering();
     if (!gtk_init_check())
         return fail("cannot open a display: the game needs a graphical session (DISPLAY or WAYLAND_DISPLAY)");
     gst_init(nullptr, nullptr);
