@@ -209,22 +209,22 @@ TEST_F(StoreTest, AHandWrittenFileIsReadAndWhatTheGameDoesNotUseIsKept)
 
 // What the game reads through its typed record when a key holds another type
 // than the one it asks for: that type's never-written value.
-TEST_F(StoreTest, AValueOfAnotherTypeReadsAsNeverWrittenForTheTypeAsked)
+TEST_F(StoreTest, AValueOfAnotherTypeReadsConvertedOrAsNeverWritten)
 {
     place_fixture("wrong_types.record");
     auto s = storage();
     auto record = game::SaveRecord::open(*s, "rec");
     EXPECT_EQ(record.read_int("senka"), 0);       // true
-    EXPECT_EQ(record.read_bool("soundd"), false); // 1
+    EXPECT_EQ(record.read_bool("soundd"), true);  // 1
     EXPECT_TRUE(std::isnan(record.read_real("ct"))); // abc
-    EXPECT_EQ(record.read_int("ita"), 0);         // 3.5
+    EXPECT_EQ(record.read_int("ita"), 3);         // 3.5, cut toward zero
     EXPECT_EQ(record.read_int("itb"), 0);         // empty
     EXPECT_EQ(record.read_int("itc"), 0);         // 0x10
     EXPECT_EQ(record.read_int("itd"), 0);         // too wide
-    EXPECT_EQ(record.read_bool("e1"), false);     // 7
+    EXPECT_EQ(record.read_bool("e1"), true);      // 7
     EXPECT_EQ(record.read_int("e1"), 7);
     EXPECT_DOUBLE_EQ(record.read_real("hhhh"), -53.333333333333336);
-    EXPECT_EQ(record.read_int("hhhh"), 0);
+    EXPECT_EQ(record.read_int("hhhh"), -53);
     // Readable as a key file, so it stays where it is.
     EXPECT_TRUE(fs::exists(record_file()));
     EXPECT_TRUE(reports.empty());
