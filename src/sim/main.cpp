@@ -16,7 +16,8 @@ namespace {
 int usage(const std::string& why)
 {
     std::cerr << "morvaletzu-sim: " << why << "\n"
-              << "usage: morvaletzu-sim [--data DIR] [--pictures DIR] SCRIPT...\n";
+              << "usage: morvaletzu-sim [--data DIR] [--pictures DIR] SCRIPT...\n"
+              << "a step lasts at most an hour: frame N up to 108000, wait MS up to 3600000\n";
     return 2;
 }
 
@@ -64,8 +65,11 @@ int main(int argc, char** argv)
 
     sim::Runner runner(*loaded.library, game::build_settings(), std::cout, std::cerr, options);
     for (const std::string& name : scripts) {
+        // A folder opens as a stream that reads nothing, which would pass for
+        // an empty script.
+        std::error_code ec;
         std::ifstream in(name, std::ios::binary);
-        if (!in) {
+        if (!in || std::filesystem::is_directory(name, ec)) {
             std::cerr << name << ": cannot be read\n";
             return 2;
         }

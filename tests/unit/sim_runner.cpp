@@ -94,6 +94,9 @@ TEST_F(SimRunner, ExitCodesAndMessages)
         { "badarg.sim", 2, "badarg.sim line 2: a frame count must be an integer, not 'many'\n" },
         { "nopath.sim", 2, "nopath.sim line 2: 'root.nothing' names no clip\n" },
         { "quote.sim", 2, "quote.sim line 2: unterminated quote\n" },
+        { "wait_too_long.sim", 2, "wait_too_long.sim line 2: a time is at most 3600000 ms (one hour), not 1e300\n" },
+        { "frames_too_many.sim", 2,
+            "frames_too_many.sim line 2: a frame count is at most 108000 (one hour), not 2000000000\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -161,6 +164,7 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
         { "--data", "--data needs a folder" },
         { "--speed 2 pass.sim", "unknown option --speed" },
         { "--data . missing.sim", "missing.sim: cannot be read" },
+        { "--data . .", ".: cannot be read" },
         { "--data " + quoted(broken.string()) + " pass.sim", "Gone" },
         { "--data " + quoted((broken / "rootless").string()) + " pass.sim", "no symbol AppRoot" },
     };
