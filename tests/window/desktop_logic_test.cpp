@@ -15,6 +15,8 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace desktop;
 
@@ -182,6 +184,30 @@ TEST(StartupTest, ApplicationId)
     EXPECT_EQ(check_app_id("com.example.Morvaletzu"), "");
     EXPECT_NE(check_app_id("not an id"), "");
     EXPECT_EQ(record_folder("com.example.Morvaletzu").filename(), "com.example.Morvaletzu");
+}
+
+TEST(StartupTest, TheRecordFolderIsPrivateWhoeverMakesAFolderInsideIt)
+{
+    testing_support::TempFolder folder;
+    const auto mode = [](const std::filesystem::path& p) {
+        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+    };
+    const mode_t old_mask = ::umask(0);
+    const auto fresh = folder.path() / "data" / "com.example.Morvaletzu";
+    make_private_folder(fresh);
+    // What WebKit does next: its data folder inside, with the widest mode.
+    std::filesystem::create_directories(fresh / "web");
+    EXPECT_EQ(mode(fresh), std::filesystem::perms::owner_all);
+
+    // A folder an earlier version left 0755 is narrowed; what it holds stays.
+    const auto earlier = folder.path() / "earlier";
+    std::filesystem::create_directories(earlier / "web");
+    std::filesystem::permissions(earlier, std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    make_private_folder(earlier);
+    ::umask(old_mask);
+    EXPECT_EQ(mode(earlier), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::is_directory(earlier / "web"));
 }
 
 TEST(PictureFilesTest, SavesWithoutReplacingAndReadsBack)
