@@ -1,6 +1,7 @@
 // morvaletzu-sim: runs scenario scripts on the headless platform and prints
 // their transcripts. Usage: morvaletzu-sim [--data DIR] [--pictures DIR] SCRIPT...
 
+#include "engine/Check.h"
 #include "game/Game.h"
 #include "sim/Runner.h"
 
@@ -58,10 +59,7 @@ int main(int argc, char** argv)
         std::cerr << loaded.error << '\n';
         return 2;
     }
-    if (!loaded.library->find("AppRoot")) {
-        std::cerr << (data / "library.json").string() << ": the library has no symbol AppRoot to launch\n";
-        return 2;
-    }
+    engine::set_data_fault_status(2);
 
     sim::Runner runner(*loaded.library, game::build_settings(), std::cout, std::cerr, options);
     for (const std::string& name : scripts) {

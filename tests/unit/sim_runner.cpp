@@ -154,6 +154,13 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
     fs::create_directories(broken / "rootless");
     std::ofstream(broken / "rootless" / "library.json") << "{ \"format\": 1, \"symbols\": { \"Box\": { } } }";
     std::ofstream(broken / "library.json") << "{ \"format\": 1, \"symbols\": { \"AppRoot\": { \"items\": [ { \"clip\": \"Gone\", \"name\": \"g\" } ] } } }";
+    // The game's own library with the music player swapped for a close button.
+    std::string game_library = read_all(fs::path(MV_DATA_DIR) / "library.json");
+    const std::string player = "\"clip\": \"MusicPlayer\"";
+    ASSERT_NE(game_library.find(player), std::string::npos);
+    game_library.replace(game_library.find(player), player.size(), "\"clip\": \"AdWindowCloseButton\"");
+    fs::create_directories(broken / "swapped");
+    std::ofstream(broken / "swapped" / "library.json") << game_library;
 
     struct Case {
         std::string args;
@@ -167,6 +174,8 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
         { "--data . .", ".: cannot be read" },
         { "--data " + quoted(broken.string()) + " pass.sim", "Gone" },
         { "--data " + quoted((broken / "rootless").string()) + " pass.sim", "no symbol AppRoot" },
+        { "--data " + quoted((broken / "swapped").string()) + " pass.sim",
+            "symbol AppRoot: places 'bgmc2' as 'AdWindowCloseButton' of no class; class AppRoot needs it of class MusicPlayer" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,6 +1,7 @@
 #include "game/album/AlbumDetail.h"
 
-#include <cassert>
+#include "engine/Check.h"
+
 #include <string>
 
 namespace game {
@@ -11,7 +12,7 @@ void AlbumDetail::enter(int state)
     if (state == 1)
         return;
     const int entry = state - 1;
-    assert(entry >= 1 && entry <= entries);
+    MV_CHECK(entry <= entries, engine::clip_fault(clip(), "has more states than the album's entries and the cover"));
     appid = application_id();
     so = open_record();
     int& count = counters[static_cast<size_t>(entry - 1)];

@@ -2,8 +2,7 @@
 
 #include "game/app/AppRoot.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/Check.h"
 
 namespace game {
 
@@ -49,10 +48,7 @@ void ShareButton::twBtnClick()
 platform::Picture ShareButton::makeSharePicture() const
 {
     auto* game = app_root().game();
-    if (!game) {
-        std::fprintf(stderr, "morvaletzu: %s: share pressed while no run is shown\n", clip().path().c_str());
-        std::abort();
-    }
+    MV_CHECK(game, engine::clip_fault(clip(), "is a share button pressed while no run is shown"));
     return device().capture.capture(*game, picture_width, picture_height);
 }
 
