@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 namespace engine {

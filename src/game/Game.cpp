@@ -17,6 +17,7 @@ engine::LoadResult load_game_library(const std::filesystem::path& data_folder)
         if (result.library && !result.library->find(name)) {
             result.library.reset();
             result.error = file.string() + ": the library has no symbol " + name + ", which the game makes by name";
+            break;
         }
     }
     return result;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ TEST(LibraryClasses, EveryClassBearingChildPointedAtAnotherClassIsRejected)
     const json& symbols = doc["symbols"];
     auto class_of = [&](const std::string& symbol) { return symbols[symbol].value("class", std::string()); };
 
-    // Every placement in a class's symbol of a symbol with a class, each
-    // pointed once at a symbol of no class and once at one of another class.
+    // Every class-bearing child of a class's symbol, pointed once at a symbol
+    // of no class and once at one of another class. Of a name placed on
+    // several states (the DayLoop's scenes) the last placement is taken, as
+    // a check of the first one alone would miss it.
     struct Mutation {
         std::string symbol;
         size_t item;
@@ -46,11 +49,12 @@ TEST(LibraryClasses, EveryClassBearingChildPointedAtAnotherClassIsRejected)
         if (!symbol.contains("class"))
             continue;
         const json& items = symbol["items"];
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (!items[i].contains("clip") || class_of(items[i]["clip"]).empty())
-                continue;
+        std::map<std::string, size_t> last; // child name -> item
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].contains("clip") && !class_of(items[i]["clip"]).empty())
+                last[items[i]["name"]] = i;
+        for (auto& [child, i] : last) {
             const std::string carried = class_of(items[i]["clip"]);
-            const std::string child = items[i]["name"];
             mutations.push_back({ name, i, child, "AdWindowCloseButton" });
             mutations.push_back({ name, i, child, carried == "BannerAd" ? "AdWindow" : "BannerAd" });
         }

@@ -14,7 +14,8 @@ void AlbumDetailBack::enter(int state)
     clip().stop();
     engine::Clip* detail = clip().parent();
     parentObject = detail && detail->parent() ? detail->parent()->as<AlbumScreen>() : nullptr;
-    MV_CHECK(parentObject, engine::clip_fault(clip(), "is the detail's back control placed outside the AlbumScreen's detail"));
+    MV_CHECK(parentObject,
+        engine::clip_fault(clip(), "is the detail's back control placed outside the AlbumScreen's detail"));
     on_click(child("backBtn"), &AlbumDetailBack::backBtnClick);
 }
 

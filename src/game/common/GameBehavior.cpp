@@ -16,7 +16,8 @@ AppRoot& GameBehavior::app_root() const
 engine::Clip& GameBehavior::child(std::string_view name) const
 {
     auto* c = clip().child(name);
-    MV_CHECK(c, engine::clip_fault(clip(), "has no child '" + std::string(name) + "' in state " + std::to_string(clip().state())));
+    MV_CHECK(c,
+        engine::clip_fault(clip(), "has no child '" + std::string(name) + "' in state " + std::to_string(clip().state())));
     return *c;
 }
 

@@ -23,7 +23,8 @@ constexpr std::uint32_t red = 0xFF0000;
 engine::Clip& child_of(const engine::Clip& parent, std::string_view name)
 {
     auto* c = parent.child(name);
-    MV_CHECK(c, engine::clip_fault(parent, "has no child '" + std::string(name) + "' in state " + std::to_string(parent.state())));
+    MV_CHECK(c,
+        engine::clip_fault(parent, "has no child '" + std::string(name) + "' in state " + std::to_string(parent.state())));
     return *c;
 }
 
