@@ -1,10 +1,10 @@
 #include "engine/Clip.h"
 
 #include "engine/Behavior.h"
+#include "engine/Check.h"
 #include "engine/Stage.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -57,9 +57,8 @@ Clip::Clip(Stage& stage, const Symbol& symbol, Clip* parent, int placement_index
     }
     if (!symbol.class_name.empty()) {
         m_behavior = stage.classes().make(symbol.class_name);
-        assert(m_behavior && "every class the library names is registered");
-        if (m_behavior)
-            m_behavior->m_clip = this;
+        MV_CHECK(m_behavior, clip_fault(*this, "names the class " + symbol.class_name + ", which the game does not have"));
+        m_behavior->m_clip = this;
     }
 }
 
@@ -139,9 +138,7 @@ void Clip::update_children(int old_state, int new_state)
             if (child_for_item(static_cast<int>(i)))
                 continue;
             const Symbol* s = m_stage.library().find(item.symbol);
-            assert(s && "the loader checked every placement");
-            if (!s)
-                continue;
+            MV_CHECK(s, clip_fault(*this, "places '" + item.name + "' of the missing symbol '" + item.symbol + "'"));
             auto child = std::make_unique<Clip>(m_stage, *s, this, static_cast<int>(i));
             Clip* raw = child.get();
             insert_child(std::move(child));
@@ -183,9 +180,8 @@ void Clip::goto_state(int state, bool play)
 {
     if (m_dead)
         return;
-    assert(state >= 1 && state <= m_symbol.states);
-    if (state < 1 || state > m_symbol.states)
-        return;
+    MV_CHECK(state >= 1 && state <= m_symbol.states,
+        clip_fault(*this, "has no state " + std::to_string(state) + " of " + std::to_string(m_symbol.states)));
     m_playing = play;
     if (state == m_state)
         return;
@@ -199,20 +195,21 @@ void Clip::goto_state(int state, bool play)
 void Clip::goto_and_stop(int state) { goto_state(state, false); }
 void Clip::goto_and_play(int state) { goto_state(state, true); }
 
-void Clip::goto_and_stop(std::string_view label)
+int Clip::state_of(std::string_view label) const
 {
     auto s = m_symbol.label_state(label);
-    assert(s && "going to a label the symbol has");
-    if (s)
-        goto_state(*s, false);
+    MV_CHECK(s, clip_fault(*this, "has no label '" + std::string(label) + "'"));
+    return *s;
+}
+
+void Clip::goto_and_stop(std::string_view label)
+{
+    goto_state(state_of(label), false);
 }
 
 void Clip::goto_and_play(std::string_view label)
 {
-    auto s = m_symbol.label_state(label);
-    assert(s && "going to a label the symbol has");
-    if (s)
-        goto_state(*s, true);
+    goto_state(state_of(label), true);
 }
 
 bool Clip::shown() const
@@ -254,7 +251,7 @@ Clip* Clip::child_for_item(int index) const
 Clip& Clip::add_child(std::string_view symbol, std::string_view name)
 {
     const Symbol* s = m_stage.library().find(symbol);
-    assert(s && "adding a symbol the library has");
+    MV_CHECK(s, clip_fault(*this, "adds a clip of the missing symbol '" + std::string(symbol) + "'"));
     auto child = std::make_unique<Clip>(m_stage, *s, this, -1);
     child->m_name = std::string(name);
     Clip* raw = child.get();

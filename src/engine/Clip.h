@@ -152,6 +152,7 @@ private:
     void init();
     void update_children(int old_state, int new_state);
     void goto_state(int state, bool play);
+    int state_of(std::string_view label) const;
     void run_setup();
     void insert_child(std::unique_ptr<Clip>);
     std::unique_ptr<Clip> take_child(Clip&);

@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 namespace engine {
@@ -69,7 +69,10 @@ double number(const json& j, const std::string& sym, const char* what)
 {
     if (!j.is_number())
         fail(sym, std::string(what) + " must be a number");
-    return j.get<double>();
+    double v = j.get<double>();
+    if (!(std::abs(v) <= max_library_number))
+        fail(sym, std::string(what) + " holds " + j.dump() + ", beyond ±1e6");
+    return v;
 }
 
 int whole(const json& j, const std::string& sym, const char* what)
@@ -113,7 +116,7 @@ Span span(const json& item, int states, const std::string& sym)
         return s;
     auto& j = item["states"];
     if (j.is_number_integer()) {
-        s.first = s.last = j.get<int>();
+        s.first = s.last = whole(j, sym, "a span's state");
     } else if (j.is_array() && j.size() == 2) {
         s.first = whole(j[0], sym, "a span's first state");
         s.last = whole(j[1], sym, "a span's last state");
@@ -260,26 +263,51 @@ Symbol parse_symbol(const std::string& name, const json& j)
     return s;
 }
 
+std::string class_phrase(const std::string& class_name)
+{
+    return class_name.empty() ? "no class" : "class " + class_name;
+}
+
+// Every item of the child's name must carry the class the need names: a text
+// field none, a placement its symbol's class.
+void check_child(const Library& lib, const Symbol& s, const ChildNeed& child)
+{
+    bool found = false;
+    for (auto& item : s.items) {
+        if (item.name != child.name || (item.kind != ItemKind::Clip && item.kind != ItemKind::Text))
+            continue;
+        found = true;
+        const std::string& carried = item.kind == ItemKind::Clip ? lib.find(item.symbol)->class_name : std::string();
+        if (carried != child.class_name)
+            fail(s.name, "places '" + child.name + "' as " + (item.kind == ItemKind::Clip ? "'" + item.symbol + "'" : "a text")
+                    + " of " + class_phrase(carried) + "; class " + s.class_name + " needs it of "
+                    + class_phrase(child.class_name));
+    }
+    if (!found && child.presence == ChildNeed::Required)
+        fail(s.name, "lacks the child '" + child.name + "' that class " + s.class_name + " needs");
+}
+
 void check(const Library& lib, const std::map<std::string, ClassNeeds, std::less<>>& needs)
 {
+    // Every placed symbol and every class first: the needs below look at the
+    // class each placed symbol carries.
     for (auto& [name, s] : lib.symbols()) {
-        std::set<std::string> seen;
         for (auto& item : s.items) {
             if (item.kind == ItemKind::Clip && !lib.find(item.symbol))
                 fail(name, "places '" + item.name + "' of the missing symbol '" + item.symbol + "'");
         }
+        if (!s.class_name.empty() && !needs.contains(s.class_name))
+            fail(name, "names the unknown class '" + s.class_name + "'");
+    }
+    for (auto& [name, s] : lib.symbols()) {
         if (s.class_name.empty())
             continue;
-        auto it = needs.find(s.class_name);
-        if (it == needs.end())
-            fail(name, "names the unknown class '" + s.class_name + "'");
-        auto& need = it->second;
+        auto& need = needs.find(s.class_name)->second;
         if (s.states < need.min_states)
             fail(name, "has " + std::to_string(s.states) + " states; class " + s.class_name + " needs "
                     + std::to_string(need.min_states));
         for (auto& child : need.children)
-            if (!s.placement(child) && !s.text_field(child))
-                fail(name, "lacks the child '" + child + "' that class " + s.class_name + " needs");
+            check_child(lib, s, child);
         for (auto& label : need.labels)
             if (!s.label_state(label))
                 fail(name, "lacks the label '" + label + "' that class " + s.class_name + " needs");
@@ -353,6 +381,9 @@ LoadResult parse_library(std::string_view source, const std::string& file,
         json doc = json::parse(source);
         if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object())
             fail("", "the file has no \"symbols\" object");
+        if (!doc.contains("format") || doc["format"] != library_format)
+            fail("", "the file is of format " + (doc.contains("format") ? doc["format"].dump() : std::string("none"))
+                    + "; this build reads format " + std::to_string(library_format));
         auto lib = std::make_unique<Library>();
         for (auto& [name, s] : doc["symbols"].items())
             lib->add(parse_symbol(name, s));

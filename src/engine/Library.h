@@ -99,9 +99,38 @@ private:
     std::string m_file;
 };
 
+// The library file's format that this build reads: the `format` field.
+constexpr int library_format = 1;
+
+// Placement positions, sizes, scales and other numbers of the file lie within
+// ±max_library_number: far beyond any stage, and well inside what the
+// renderer's fixed-point coordinates hold.
+constexpr double max_library_number = 1e6;
+
+// A child a class reaches by its name, and the class that the child's symbol
+// must carry: empty for none (a button, a text field), as a name given alone
+// says. Every placement of that name, on any state, must carry it. An
+// optional child need not be there; where it is, it carries the class.
+struct ChildNeed {
+    enum Presence { Required, Optional };
+    ChildNeed(const char* child) // NOLINT: a name alone is a child of no class
+        : name(child)
+    {
+    }
+    ChildNeed(std::string child, std::string class_of, Presence is = Required)
+        : name(std::move(child))
+        , class_name(std::move(class_of))
+        , presence(is)
+    {
+    }
+    std::string name;
+    std::string class_name;
+    Presence presence = Required;
+};
+
 // What a class expects of the symbol bound to it.
 struct ClassNeeds {
-    std::vector<std::string> children; // placements or text fields, on any state
+    std::vector<ChildNeed> children; // placements or text fields, on any state
     int min_states = 1;
     std::vector<std::string> labels;
 };

@@ -1,5 +1,7 @@
 #include "engine/Stage.h"
 
+#include "engine/Check.h"
+
 #include <algorithm>
 #include <cassert>
 #include <functional>
@@ -70,7 +72,7 @@ Clip& Stage::create_root(std::string_view symbol)
 {
     destroy_root();
     const Symbol* s = m_library.find(symbol);
-    assert(s && "the root symbol is in the library");
+    MV_CHECK(s, m_library.file_name() + ": the library has no symbol " + std::string(symbol) + " to make the root of");
     Dispatch busy(*this);
     m_root = std::make_unique<Clip>(*this, *s, nullptr, -1);
     m_root->init();
@@ -89,9 +91,7 @@ void Stage::destroy_root()
 std::unique_ptr<Clip> Stage::make_detached(std::string_view symbol)
 {
     const Symbol* s = m_library.find(symbol);
-    assert(s && "the symbol is in the library");
-    if (!s)
-        return nullptr;
+    MV_CHECK(s, m_library.file_name() + ": the library has no symbol " + std::string(symbol) + " to make");
     auto clip = std::make_unique<Clip>(*this, *s, nullptr, -1);
     clip->init();
     return clip;

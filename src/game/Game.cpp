@@ -8,7 +8,19 @@ const std::map<std::string, engine::ClassNeeds, std::less<>>& class_needs() { re
 
 engine::LoadResult load_game_library(const std::filesystem::path& data_folder)
 {
-    return engine::load_library(data_folder / "library.json", class_needs());
+    // Made by name rather than placed, so no class need covers them: the
+    // root, the share card, and the icon ad's frame.
+    static constexpr const char* made_by_name[] = { "AppRoot", "cgMc", "Adm" };
+    const auto file = data_folder / "library.json";
+    auto result = engine::load_library(file, class_needs());
+    for (const char* name : made_by_name) {
+        if (result.library && !result.library->find(name)) {
+            result.library.reset();
+            result.error = file.string() + ": the library has no symbol " + name + ", which the game makes by name";
+            break;
+        }
+    }
+    return result;
 }
 
 Game::Game(const engine::Library& library, platform::Device& device, Settings settings)

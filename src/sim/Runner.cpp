@@ -25,6 +25,12 @@ namespace sim {
 
 namespace {
 
+// One `frame` or `wait` step covers at most an hour of stage time: a longer
+// one would run for hours, and past some length 33 ms no longer changes a
+// remaining time held as a double, so it would never end.
+constexpr std::int64_t max_frames = 108'000;
+constexpr std::int64_t max_wait_ms = 3'600'000;
+
 // A script that cannot be run from this line on.
 struct ScriptError {
     std::string message;
@@ -378,6 +384,8 @@ struct Runner::Session {
             std::int64_t n = w.size() > 1 ? read_int(w[1], "a frame count") : 1;
             if (n < 0)
                 throw ScriptError { "a frame count cannot be negative" };
+            if (n > max_frames)
+                throw ScriptError { "a frame count is at most " + std::to_string(max_frames) + " (one hour), not " + w[1] };
             stage();
             for (std::int64_t i = 0; i < n; ++i)
                 one_frame();
@@ -386,6 +394,8 @@ struct Runner::Session {
             double ms = read_real(w[1], "a time");
             if (ms < 0)
                 throw ScriptError { "a time cannot be negative" };
+            if (ms > max_wait_ms)
+                throw ScriptError { "a time is at most " + std::to_string(max_wait_ms) + " ms (one hour), not " + w[1] };
             stage();
             wait(ms);
         } else if (cmd == "tap") {

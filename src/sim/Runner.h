@@ -15,6 +15,8 @@
 //    of the script.
 //  - `frame` is one full frame from wherever the clock stands; `wait` keeps
 //    the frame grid, carrying the time since the last frame over.
+//  - One step lasts at most an hour: `frame N` takes N up to 108000, `wait MS`
+//    takes MS up to 3600000; more is an error of the script.
 //  - The platform's clock moves with the stage's.
 //  - What the game lets go when a script ends is not printed.
 

@@ -1,6 +1,7 @@
 // morvaletzu-sim: runs scenario scripts on the headless platform and prints
 // their transcripts. Usage: morvaletzu-sim [--data DIR] [--pictures DIR] SCRIPT...
 
+#include "engine/Check.h"
 #include "game/Game.h"
 #include "sim/Runner.h"
 
@@ -16,7 +17,8 @@ namespace {
 int usage(const std::string& why)
 {
     std::cerr << "morvaletzu-sim: " << why << "\n"
-              << "usage: morvaletzu-sim [--data DIR] [--pictures DIR] SCRIPT...\n";
+              << "usage: morvaletzu-sim [--data DIR] [--pictures DIR] SCRIPT...\n"
+              << "a step lasts at most an hour: frame N up to 108000, wait MS up to 3600000\n";
     return 2;
 }
 
@@ -57,15 +59,15 @@ int main(int argc, char** argv)
         std::cerr << loaded.error << '\n';
         return 2;
     }
-    if (!loaded.library->find("AppRoot")) {
-        std::cerr << (data / "library.json").string() << ": the library has no symbol AppRoot to launch\n";
-        return 2;
-    }
+    engine::set_data_fault_status(2);
 
     sim::Runner runner(*loaded.library, game::build_settings(), std::cout, std::cerr, options);
     for (const std::string& name : scripts) {
+        // A folder opens as a stream that reads nothing, which would pass for
+        // an empty script.
+        std::error_code ec;
         std::ifstream in(name, std::ios::binary);
-        if (!in) {
+        if (!in || std::filesystem::is_directory(name, ec)) {
             std::cerr << name << ": cannot be read\n";
             return 2;
         }

@@ -4,6 +4,7 @@
 
 #include "engine/Library.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -12,8 +13,11 @@
 
 namespace {
 
+// Children of no class, of a class, and one that may be absent.
 const std::map<std::string, engine::ClassNeeds, std::less<>> needs = {
-    { "Menu", engine::ClassNeeds { { "startBtn", "best" }, 2, { "menu" } } },
+    { "Menu",
+        engine::ClassNeeds {
+            { { "startBtn", "Button" }, "best", { "help", "Button", engine::ChildNeed::Optional } }, 2, { "menu" } } },
     { "Button", engine::ClassNeeds { {}, 3, { "off" } } },
 };
 
@@ -36,6 +40,9 @@ void check_library(const engine::Library& lib)
         }
         for (auto& item : s.items) {
             require(item.span.first >= 1 && item.span.first <= item.span.last && item.span.last <= s.states);
+            for (double v : { item.x, item.y, item.w, item.h, item.scale_x, item.scale_y, item.alpha, item.radius,
+                     item.stroke_width, item.size })
+                require(std::abs(v) <= engine::max_library_number);
             if (item.kind == engine::ItemKind::Clip) {
                 require(!item.name.empty() && lib.find(item.symbol) != nullptr);
                 ++incoming[item.symbol];
@@ -44,8 +51,21 @@ void check_library(const engine::Library& lib)
         if (!s.class_name.empty()) {
             auto it = needs.find(s.class_name);
             require(it != needs.end() && s.states >= it->second.min_states);
-            for (auto& child : it->second.children)
-                require(s.placement(child) || s.text_field(child));
+            for (auto& child : it->second.children) {
+                bool found = false;
+                for (auto& item : s.items) {
+                    if (item.name != child.name)
+                        continue;
+                    if (item.kind == engine::ItemKind::Clip) {
+                        require(lib.find(item.symbol)->class_name == child.class_name);
+                        found = true;
+                    } else if (item.kind == engine::ItemKind::Text) {
+                        require(child.class_name.empty());
+                        found = true;
+                    }
+                }
+                require(found || child.presence == engine::ChildNeed::Optional);
+            }
             for (auto& label : it->second.labels)
                 require(s.label_state(label).has_value());
         }

@@ -60,15 +60,21 @@ TEST_F(AppRecordReads, TypedReadsOfStoredValues)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        { "an integer", std::int64_t { 12 }, 12, false, 12 },
-        { "a negative integer", std::int64_t { -3 }, -3, false, -3 },
+        { "an integer", std::int64_t { 12 }, 12, true, 12 },
+        { "a negative integer", std::int64_t { -3 }, -3, true, -3 },
+        { "a zero integer", std::int64_t { 0 }, 0, false, 0 },
         { "true", true, 0, true, nan },
         { "false", false, 0, false, nan },
-        { "a real", 0.5, 0, false, 0.5 },
-        { "a real without a fraction", 1800.0, 0, false, 1800 },
-        { "an integer too wide for 32 bits", std::int64_t { 1 } << 40, std::numeric_limits<int>::max(), false,
+        { "a real", 7.9, 7, false, 7.9 },
+        { "a negative real", -7.9, -7, false, -7.9 },
+        { "a real without a fraction", 3.0, 3, false, 3 },
+        { "a real too wide for 32 bits", 1e300, std::numeric_limits<int>::max(), false, 1e300 },
+        { "minus infinity", -std::numeric_limits<double>::infinity(), std::numeric_limits<int>::min(), false,
+            -std::numeric_limits<double>::infinity() },
+        { "a stored not-a-number", nan, 0, false, nan },
+        { "an integer too wide for 32 bits", std::int64_t { 1 } << 40, std::numeric_limits<int>::max(), true,
             static_cast<double>(std::int64_t { 1 } << 40) },
-        { "a negative integer too wide", -(std::int64_t { 1 } << 40), std::numeric_limits<int>::min(), false,
+        { "a negative integer too wide", -(std::int64_t { 1 } << 40), std::numeric_limits<int>::min(), true,
             -static_cast<double>(std::int64_t { 1 } << 40) },
     };
     for (const Case& c : cases) {

@@ -90,4 +90,20 @@ TEST_F(EncounterShare, PressesShareUntilReset)
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
+TEST_F(EncounterShare, TheResultIsTracedAlsoOnceTheButtonHasGone)
+{
+    for (auto [result, trace] : { std::pair { platform::ShareResult::Finished, "trace composer finished!" },
+             std::pair { platform::ShareResult::Cancelled, "trace Facebook composer canceled." } }) {
+        SCOPED_TRACE(trace);
+        auto& scene = lost_on_cha17();
+        click(*scene.find("tw.twBtn"));
+        game->stage().root()->goto_and_stop("title");
+        game->stage().collect();
+        ASSERT_EQ(game->stage().root()->find("game"), nullptr);
+        lines.clear();
+        EXPECT_TRUE(platform.share(result));
+        EXPECT_EQ(count(trace), 1);
+    }
+}
+
 }

@@ -46,7 +46,7 @@ public:
     std::unique_ptr<Timer> timer;
 };
 
-constexpr const char* library_text = R"({"symbols": {
+constexpr const char* library_text = R"({"format": 1, "symbols": {
   "Root": {"class": "Spy", "states": 4, "labels": {"a": 2, "b": 3},
     "items": [
       {"rect": [0, 0, 640, 960], "fill": "#ffffff"},
@@ -360,6 +360,30 @@ TEST_F(Runtime, ThirtyFramesLastExactlyOneSecond)
     EXPECT_TRUE(take_log().empty());
     stage->advance(engine::Stage::frame_ms);
     EXPECT_EQ(take_log().size(), 1u);
+}
+
+// What data can reach is checked in every build, this one included: one line
+// naming the file, the symbol and the clip, and exit status 1.
+TEST_F(Runtime, AFailedDataCheckEndsTheProgramWithOneMessageInEveryBuild)
+{
+    struct Case {
+        const char* what;
+        void (*act)(Clip&);
+        const char* says;
+    } cases[] = {
+        { "a missing label", [](Clip& r) { r.goto_and_stop("nope"); },
+            "^morvaletzu: test.json: symbol Root at root: has no label 'nope'\n$" },
+        { "a state past the last", [](Clip& r) { r.goto_and_play(9); },
+            "^morvaletzu: test.json: symbol Root at root: has no state 9 of 4\n$" },
+        { "a missing symbol", [](Clip& r) { r.add_child("Ghost", "g"); },
+            "^morvaletzu: test.json: symbol Root at root: adds a clip of the missing symbol 'Ghost'\n$" },
+    };
+    library->set_origin(MV_FIXTURES_DIR, "test.json");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(c.act(root()), ::testing::ExitedWithCode(1), c.says);
+    }
 }
 
 }

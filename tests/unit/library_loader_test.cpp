@@ -86,6 +86,11 @@ TEST(LibraryLoader, EachMalformedFileGivesOneMessageNamingTheFileAndTheSymbol)
         { "places_itself.json", "StartButton", "places itself" },
         { "places_itself_through_another.json", "Rung", "places itself through 'Ring'" },
         { "symbol_name_with_line_break.json", "Bad\\nName\\x01", "label 'x' names state 2 of 1" },
+        { "format_missing.json", "", "the file is of format none; this build reads format 1" },
+        { "format_other.json", "", "the file is of format 2; this build reads format 1" },
+        { "number_beyond_bounds.json", "StartButton", "a shape's box holds 10000000.0, beyond ±1e6" },
+        { "span_state_wider_than_an_int.json", "StartButton", "a span's state must be a whole number" },
+        { "child_of_a_class.json", "Menu", "places 'startBtn' as 'Fancy' of class Menu; class Menu needs it of no class" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -118,7 +123,7 @@ TEST(LibraryLoader, ALongChainOfPlacementsIsCheckedWithoutDeepRecursion)
 {
     on_small_stack([] {
         constexpr int length = 5000;
-        std::string text = R"({"symbols": {)";
+        std::string text = R"({"format": 1, "symbols": {)";
         for (int i = 0; i < length; ++i)
             text += "\"s" + std::to_string(i) + R"(": {"items": [{"clip": "s)" + std::to_string(i + 1)
                 + R"(", "name": "c"}]},)";

@@ -94,6 +94,9 @@ TEST_F(SimRunner, ExitCodesAndMessages)
         { "badarg.sim", 2, "badarg.sim line 2: a frame count must be an integer, not 'many'\n" },
         { "nopath.sim", 2, "nopath.sim line 2: 'root.nothing' names no clip\n" },
         { "quote.sim", 2, "quote.sim line 2: unterminated quote\n" },
+        { "wait_too_long.sim", 2, "wait_too_long.sim line 2: a time is at most 3600000 ms (one hour), not 1e300\n" },
+        { "frames_too_many.sim", 2,
+            "frames_too_many.sim line 2: a frame count is at most 108000 (one hour), not 2000000000\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -151,6 +154,13 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
     fs::create_directories(broken / "rootless");
     std::ofstream(broken / "rootless" / "library.json") << "{ \"format\": 1, \"symbols\": { \"Box\": { } } }";
     std::ofstream(broken / "library.json") << "{ \"format\": 1, \"symbols\": { \"AppRoot\": { \"items\": [ { \"clip\": \"Gone\", \"name\": \"g\" } ] } } }";
+    // The game's own library with the music player swapped for a close button.
+    std::string game_library = read_all(fs::path(MV_DATA_DIR) / "library.json");
+    const std::string player = "\"clip\": \"MusicPlayer\"";
+    ASSERT_NE(game_library.find(player), std::string::npos);
+    game_library.replace(game_library.find(player), player.size(), "\"clip\": \"AdWindowCloseButton\"");
+    fs::create_directories(broken / "swapped");
+    std::ofstream(broken / "swapped" / "library.json") << game_library;
 
     struct Case {
         std::string args;
@@ -161,8 +171,11 @@ TEST_F(SimRunner, BadCommandLinesAndLibraries)
         { "--data", "--data needs a folder" },
         { "--speed 2 pass.sim", "unknown option --speed" },
         { "--data . missing.sim", "missing.sim: cannot be read" },
+        { "--data . .", ".: cannot be read" },
         { "--data " + quoted(broken.string()) + " pass.sim", "Gone" },
         { "--data " + quoted((broken / "rootless").string()) + " pass.sim", "no symbol AppRoot" },
+        { "--data " + quoted((broken / "swapped").string()) + " pass.sim",
+            "symbol AppRoot: places 'bgmc2' as 'AdWindowCloseButton' of no class; class AppRoot needs it of class MusicPlayer" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,22 +211,22 @@ TEST_F(StoreTest, AHandWrittenFileIsReadAndWhatTheGameDoesNotUseIsKept)
 
 // What the game reads through its typed record when a key holds another type
 // than the one it asks for: that type's never-written value.
-TEST_F(StoreTest, AValueOfAnotherTypeReadsAsNeverWrittenForTheTypeAsked)
+TEST_F(StoreTest, AValueOfAnotherTypeReadsConvertedOrAsNeverWritten)
 {
     place_fixture("wrong_types.record");
     auto s = storage();
     auto record = game::SaveRecord::open(*s, "rec");
     EXPECT_EQ(record.read_int("senka"), 0);       // true
-    EXPECT_EQ(record.read_bool("soundd"), false); // 1
+    EXPECT_EQ(record.read_bool("soundd"), true);  // 1
     EXPECT_TRUE(std::isnan(record.read_real("ct"))); // abc
-    EXPECT_EQ(record.read_int("ita"), 0);         // 3.5
+    EXPECT_EQ(record.read_int("ita"), 3);         // 3.5, cut toward zero
     EXPECT_EQ(record.read_int("itb"), 0);         // empty
     EXPECT_EQ(record.read_int("itc"), 0);         // 0x10
     EXPECT_EQ(record.read_int("itd"), 0);         // too wide
-    EXPECT_EQ(record.read_bool("e1"), false);     // 7
+    EXPECT_EQ(record.read_bool("e1"), true);      // 7
     EXPECT_EQ(record.read_int("e1"), 7);
     EXPECT_DOUBLE_EQ(record.read_real("hhhh"), -53.333333333333336);
-    EXPECT_EQ(record.read_int("hhhh"), 0);
+    EXPECT_EQ(record.read_int("hhhh"), -53);
     // Readable as a key file, so it stays where it is.
     EXPECT_TRUE(fs::exists(record_file()));
     EXPECT_TRUE(reports.empty());
@@ -354,6 +356,74 @@ TEST_F(StoreTest, ALeftoverTemporaryFileFromAnInterruptedWriteIsIgnored)
     auto s = storage();
     EXPECT_TRUE(same(s->open("rec").get("senka"), std::int64_t { 9 }));
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(StoreTest, OpeningRemovesOnlyTheRecordsOwnLeftoverTemporaryFiles)
+{
+    {
+        auto s = storage();
+        s->open("rec").set("senka", std::int64_t { 9 });
+        s->open("rec").flush();
+    }
+    const char* own[] = { "rec.record.K3Q9ZX", "rec.record.000000", "rec.record.abcdef" };
+    const char* others[] = { "rec.record.broken-1", "rec.record.K3Q9Z", "rec.record.K3Q9ZXY", "rec.record.K3-9ZX",
+        "other.record.K3Q9ZX", "rec.recordK3Q9ZXY", "notes.txt" };
+    for (auto* name : own)
+        write_bytes(folder / name, "[record]\nsenka=10\nsoun");
+    for (auto* name : others)
+        write_bytes(folder / name, "kept");
+    fs::create_directory(folder / "rec.record.AAAAAA");
+    write_bytes(root / "elsewhere", "kept");
+    fs::create_symlink(root / "elsewhere", folder / "rec.record.BBBBBB");
+
+    auto s = storage();
+    EXPECT_TRUE(same(s->open("rec").get("senka"), std::int64_t { 9 }));
+    for (auto* name : own)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (auto* name : others)
+        EXPECT_EQ(read_bytes(folder / name), "kept") << name;
+    EXPECT_TRUE(fs::is_directory(folder / "rec.record.AAAAAA"));
+    EXPECT_TRUE(fs::is_symlink(folder / "rec.record.BBBBBB"));
+    EXPECT_EQ(read_bytes(root / "elsewhere"), "kept");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(StoreTest, OnlyARegularFileOfAtMostOneMiBIsReadAnythingElseIsSetAside)
+{
+    const std::string head = "[record]\nsenka=4\n#";
+    auto valid_of_size = [&](size_t size) { return head + std::string(size - head.size() - 1, 'x') + "\n"; };
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        { "a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", record_file()); } },
+        { "a valid file of 1 MiB and a byte", [&] { write_bytes(record_file(), valid_of_size((1 << 20) + 1)); } },
+        // Last: on a store that blocks, this one never returns.
+        { "a FIFO", [&] { ASSERT_EQ(mkfifo(record_file().c_str(), 0600), 0); } },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.plant();
+        reports.clear();
+        auto s = storage();
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(s->open("rec").get("senka")));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find("cannot be read"), std::string::npos) << reports[0];
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record_file())));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder / "rec.record.broken-1")));
+    }
+
+    // A file of exactly the limit is read, also through a link.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    write_bytes(root / "real.record", valid_of_size(1 << 20));
+    fs::create_symlink(root / "real.record", record_file());
+    reports.clear();
+    auto s = storage();
+    EXPECT_TRUE(same(s->open("rec").get("senka"), std::int64_t { 4 }));
+    EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 // A crash in the middle of a flush, made exact: a file size limit kills the

@@ -16,6 +16,8 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace desktop;
 
@@ -234,6 +236,30 @@ TEST(StartupTest, WebRenderingKeepsThePlayersChoice)
         g_unsetenv(name);
     else
         g_setenv(name, before.c_str(), TRUE);
+}
+
+TEST(StartupTest, TheRecordFolderIsPrivateWhoeverMakesAFolderInsideIt)
+{
+    testing_support::TempFolder folder;
+    const auto mode = [](const std::filesystem::path& p) {
+        return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+    };
+    const mode_t old_mask = ::umask(0);
+    const auto fresh = folder.path() / "data" / "com.example.Morvaletzu";
+    make_private_folder(fresh);
+    // What WebKit does next: its data folder inside, with the widest mode.
+    std::filesystem::create_directories(fresh / "web");
+    EXPECT_EQ(mode(fresh), std::filesystem::perms::owner_all);
+
+    // A folder an earlier version left 0755 is narrowed; what it holds stays.
+    const auto earlier = folder.path() / "earlier";
+    std::filesystem::create_directories(earlier / "web");
+    std::filesystem::permissions(earlier, std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    make_private_folder(earlier);
+    ::umask(old_mask);
+    EXPECT_EQ(mode(earlier), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(std::filesystem::is_directory(earlier / "web"));
 }
 
 TEST(PictureFilesTest, SavesWithoutReplacingAndReadsBack)

@@ -1,8 +1,8 @@
 #include "game/album/AlbumDetail.h"
 
+#include "engine/Check.h"
 #include "game/common/RecordKeys.h"
 
-#include <cassert>
 #include <string>
 
 namespace game {
@@ -13,7 +13,7 @@ void AlbumDetail::enter(int state)
     if (state == 1)
         return;
     const int entry = state - 1;
-    assert(entry >= 1 && entry <= entries);
+    MV_CHECK(entry <= entries, engine::clip_fault(clip(), "has more states than the album's entries and the cover"));
     appid = application_id();
     so = open_record();
     int& count = counters[static_cast<size_t>(entry - 1)];

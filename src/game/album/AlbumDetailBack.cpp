@@ -2,7 +2,7 @@
 
 #include "game/album/AlbumScreen.h"
 
-#include <cassert>
+#include "engine/Check.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ void AlbumDetailBack::enter(int state)
     clip().stop();
     engine::Clip* detail = clip().parent();
     parentObject = detail && detail->parent() ? detail->parent()->as<AlbumScreen>() : nullptr;
-    assert(parentObject && "the back control stands in the detail on the AlbumScreen");
+    MV_CHECK(parentObject,
+        engine::clip_fault(clip(), "is the detail's back control placed outside the AlbumScreen's detail"));
     on_click(child("backBtn"), &AlbumDetailBack::backBtnClick);
 }
 

@@ -1,10 +1,10 @@
 #include "game/album/AlbumPage.h"
 
+#include "engine/Check.h"
 #include "game/album/AlbumScreen.h"
 #include "game/common/RecordKeys.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 namespace game {
@@ -38,8 +38,8 @@ int AlbumPage::page_number() const
 {
     const std::string& n = clip().name();
     int k = n.size() == 6 && n.rfind("level", 0) == 0 ? n[5] - '0' : 0;
-    assert(k >= 1 && k <= 4 && "album pages stand as level1 to level4");
-    return std::clamp(k, 1, 4);
+    MV_CHECK(k >= 1 && k <= 4, engine::clip_fault(clip(), "is an album page named other than level1 to level4"));
+    return k;
 }
 
 int AlbumPage::thumbnail_count() const { return std::min(per_page, entries - first_entry() + 1); }
@@ -56,8 +56,8 @@ void AlbumPage::enter(int state)
 
     appid = application_id();
     so = open_record();
-    parentObject = clip().parent()->as<AlbumScreen>();
-    assert(parentObject && "album pages stand on the AlbumScreen");
+    parentObject = clip().parent() ? clip().parent()->as<AlbumScreen>() : nullptr;
+    MV_CHECK(parentObject, engine::clip_fault(clip(), "is an album page placed outside the AlbumScreen"));
 
     const int first = first_entry();
     for (int j = 1; j <= count; ++j)

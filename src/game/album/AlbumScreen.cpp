@@ -1,7 +1,6 @@
 #include "game/album/AlbumScreen.h"
 
-
-#include <cassert>
+#include "engine/Check.h"
 
 namespace game {
 
@@ -69,7 +68,8 @@ engine::Clip& AlbumScreen::page(int k) const { return child("level" + std::to_st
 engine::Clip& AlbumScreen::arrow(const char* name) const
 {
     engine::Clip* c = pager().child(name);
-    assert(c && "the pager places both arrows on all its states");
+    MV_CHECK(c,
+        engine::clip_fault(pager(), "has no child '" + std::string(name) + "' in state " + std::to_string(pager().state())));
     return *c;
 }
 

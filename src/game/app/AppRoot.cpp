@@ -2,7 +2,7 @@
 
 #include "game/app/run/MusicPlayer.h"
 
-#include <cassert>
+#include "engine/Check.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void AppRoot::describe(engine::FieldVisitor& v)
 MusicPlayer& AppRoot::bgmc2() const
 {
     auto* player = child("bgmc2").as<MusicPlayer>();
-    assert(player && "bgmc2 is bound to MusicPlayer");
+    MV_CHECK(player, engine::clip_fault(clip(), "places 'bgmc2' that is not a MusicPlayer"));
     return *player;
 }
 

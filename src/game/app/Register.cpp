@@ -25,17 +25,20 @@ std::vector<std::string> encounter_labels()
 void register_app_classes(Registrar& r)
 {
     r.add<AppRoot>("AppRoot",
-        { .children = { "bgmc2", "cm", "game" },
+        { .children = { { "boot", "BootScreen" }, { "title", "TitleMenu" }, { "game", "DayLoop" },
+              { "setup", "SettingsScreen" }, { "album", "AlbumScreen" }, { "gameover", "GameOverAd" },
+              { "bgmc2", "MusicPlayer" }, "cm", { "banner", "BannerAd" }, { "adwindow", "AdWindow" } },
             .min_states = 35,
             .labels = { "title", "game", "setup", "album", "cm" } });
     r.add<BootScreen>("BootScreen", { .children = {}, .min_states = BootScreen::state_count, .labels = {} });
     r.add<MusicPlayer>("MusicPlayer", { .children = {}, .min_states = 2, .labels = {} });
     r.add<DayLoop>("DayLoop",
-        { .children = { "hpsc", "ten1" }, .min_states = DayLoop::state_count, .labels = encounter_labels() });
+        { .children = { "hpsc", { "ten1", "FloatingNumber" }, { "scene", "EncounterScene" }, { "reward", "ItemReward" } },
+            .min_states = DayLoop::state_count, .labels = encounter_labels() });
     r.add<FloatingNumber>("FloatingNumber", { .children = { "ten2" }, .min_states = 3, .labels = {} });
     r.add<ItemReward>("ItemReward", { .children = { "closebtn", "item", "mess1" }, .min_states = 1, .labels = {} });
     r.add<TitleMenu>("TitleMenu",
-        { .children = { "best", "startBtn", "setBtn", "albumBtn", "twittBtn", "pBtn" }, .min_states = 2, .labels = {} });
+        { .children = { "best", "startBtn", "setBtn", "albumBtn", "twittBtn", { "pBtn", "PrivacyLink" } }, .min_states = 2, .labels = {} });
 }
 
 }

@@ -2,38 +2,30 @@
 
 #include "game/app/AppRoot.h"
 
-#include <cassert>
-#include <cstdio>
-#include <cstdlib>
+#include "engine/Check.h"
 
 namespace game {
 
 AppRoot& GameBehavior::app_root() const
 {
     auto* r = root().as<AppRoot>();
-    assert(r && "the root clip is bound to AppRoot");
+    MV_CHECK(r, engine::clip_fault(root(), "is the root but not an AppRoot"));
     return *r;
 }
 
 engine::Clip& GameBehavior::child(std::string_view name) const
 {
     auto* c = clip().child(name);
-    if (!c) {
-        std::fprintf(stderr, "morvaletzu: %s has no child '%.*s' in state %d\n", clip().symbol().name.c_str(),
-            static_cast<int>(name.size()), name.data(), clip().state());
-        std::abort();
-    }
+    MV_CHECK(c,
+        engine::clip_fault(clip(), "has no child '" + std::string(name) + "' in state " + std::to_string(clip().state())));
     return *c;
 }
 
 engine::TextField& GameBehavior::text_field(std::string_view name) const
 {
     auto* t = clip().text(name);
-    if (!t) {
-        std::fprintf(stderr, "morvaletzu: %s has no text field '%.*s' in state %d\n", clip().symbol().name.c_str(),
-            static_cast<int>(name.size()), name.data(), clip().state());
-        std::abort();
-    }
+    MV_CHECK(t,
+        engine::clip_fault(clip(), "has no text field '" + std::string(name) + "' in state " + std::to_string(clip().state())));
     return *t;
 }
 

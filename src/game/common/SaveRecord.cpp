@@ -1,5 +1,6 @@
 #include "game/common/SaveRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -13,16 +14,17 @@ SaveRecord SaveRecord::open(platform::Storage& storage, std::string_view app_id)
 
 int SaveRecord::read_int(std::string_view key) const
 {
+    // Stored integers come from this game's 32-bit fields; anything wider was
+    // not written by it and reads as the nearest value that fits. A real (from
+    // another build, or written by hand) is cut toward zero, as storing a real
+    // into an integer field does.
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
     auto v = m_record->get(key);
-    if (auto* i = std::get_if<std::int64_t>(&v)) {
-        // Stored integers come from this game's 32-bit fields; anything wider
-        // was not written by it and reads as the nearest value that fits.
-        if (*i > std::numeric_limits<int>::max())
-            return std::numeric_limits<int>::max();
-        if (*i < std::numeric_limits<int>::min())
-            return std::numeric_limits<int>::min();
-        return static_cast<int>(*i);
-    }
+    if (auto* i = std::get_if<std::int64_t>(&v))
+        return static_cast<int>(std::clamp<std::int64_t>(*i, lowest, highest));
+    if (auto* d = std::get_if<double>(&v); d && !std::isnan(*d))
+        return static_cast<int>(std::clamp<double>(std::trunc(*d), lowest, highest));
     return 0;
 }
 
@@ -31,6 +33,8 @@ bool SaveRecord::read_bool(std::string_view key) const
     auto v = m_record->get(key);
     if (auto* b = std::get_if<bool>(&v))
         return *b;
+    if (auto* i = std::get_if<std::int64_t>(&v))
+        return *i != 0;
     return false;
 }
 

@@ -2,7 +2,8 @@
 // The game's persistent record over the platform's key-value store.
 //
 // Reads are typed: a key never written (or holding another type) reads as 0,
-// false or not-a-number. Every write, or group of writes made together, is
+// false or not-a-number; a stored real read as an integer is cut toward zero,
+// and a stored integer read as a Boolean is true when it is not 0. Every write, or group of writes made together, is
 // followed by one flush, which the caller makes.
 
 #include "platform/Storage.h"

@@ -1,5 +1,6 @@
 #include "game/encounters/EncounterScene.h"
 
+#include "engine/Check.h"
 #include "game/app/AppRoot.h"
 #include "game/app/run/DayLoop.h"
 #include "game/app/run/MusicPlayer.h"
@@ -8,8 +9,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace game {
 
@@ -22,17 +21,11 @@ constexpr int heal_item = 1;
 constexpr std::uint32_t white = 0xFFFFFF;
 constexpr std::uint32_t red = 0xFF0000;
 
-[[noreturn]] void fail(const engine::Clip& clip, const std::string& what)
-{
-    std::fprintf(stderr, "morvaletzu: %s (%s): %s\n", clip.path().c_str(), clip.symbol().name.c_str(), what.c_str());
-    std::abort();
-}
-
 engine::Clip& child_of(const engine::Clip& parent, std::string_view name)
 {
     auto* c = parent.child(name);
-    if (!c)
-        fail(parent, "no child '" + std::string(name) + "' in state " + std::to_string(parent.state()));
+    MV_CHECK(c,
+        engine::clip_fault(parent, "has no child '" + std::string(name) + "' in state " + std::to_string(parent.state())));
     return *c;
 }
 
@@ -71,10 +64,12 @@ void EncounterScene::find_row()
     auto text = clip().var("drawIndex");
     int index = 0;
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (err != std::errc {} || end != text.data() + text.size() || !(m_row = find_encounter_row(index)))
-        fail(clip(), "placement value drawIndex '" + text + "' names no encounter");
-    if (m_row->shareButton && !clip().symbol().placement("tw"))
-        fail(clip(), "the encounter of album entry " + std::to_string(m_row->albumIndex) + " needs the share button 'tw'");
+    MV_CHECK(err == std::errc {} && end == text.data() + text.size() && (m_row = find_encounter_row(index)),
+        engine::clip_fault(clip(), "has the placement value drawIndex '" + text + "', which names no encounter"));
+    // The loader has checked that a 'tw' placed is a ShareButton.
+    MV_CHECK(!m_row->shareButton || clip().symbol().placement("tw"),
+        engine::clip_fault(clip(), "is the encounter of album entry " + std::to_string(m_row->albumIndex)
+                + " and needs the share button 'tw'"));
 }
 
 // --- State entries -----------------------------------------------------------
@@ -352,8 +347,7 @@ void EncounterScene::toji13BtnClick()
     play_off(close);
     if (m_row->shareButton) {
         auto* tw = child("tw").as<ShareButton>();
-        if (!tw)
-            fail(clip(), "the child 'tw' is not a ShareButton");
+        MV_CHECK(tw, engine::clip_fault(clip(), "places 'tw' that is not a ShareButton"));
         tw->Reset();
     }
     root().goto_and_stop("cm");
@@ -371,16 +365,14 @@ std::string_view EncounterScene::counter_key() const { return record_keys::win_c
 
 engine::Clip& EncounterScene::day_loop() const
 {
-    if (!parentObject)
-        fail(clip(), "the scene has no parent clip");
+    MV_CHECK(parentObject, engine::clip_fault(clip(), "is an encounter scene with no parent clip"));
     return *parentObject;
 }
 
 int EncounterScene::senme() const
 {
     auto* loop = day_loop().as<DayLoop>();
-    if (!loop)
-        fail(clip(), "the parent clip is not a DayLoop");
+    MV_CHECK(loop, engine::clip_fault(clip(), "is an encounter scene placed outside the DayLoop"));
     return loop->senme;
 }
 
@@ -388,8 +380,7 @@ engine::TextField& EncounterScene::floating_text() const
 {
     auto& ten2 = child_of(child_of(day_loop(), "ten1"), "ten2");
     auto* ten = ten2.text("ten");
-    if (!ten)
-        fail(ten2, "no text field 'ten'");
+    MV_CHECK(ten, engine::clip_fault(ten2, "has no text field 'ten'"));
     return *ten;
 }
 
@@ -402,8 +393,7 @@ void EncounterScene::show_floating(const std::string& text)
 void EncounterScene::write_hpsc()
 {
     auto* hpsc = day_loop().text("hpsc");
-    if (!hpsc)
-        fail(day_loop(), "no text field 'hpsc'");
+    MV_CHECK(hpsc, engine::clip_fault(day_loop(), "has no text field 'hpsc'"));
     hpsc->text = std::to_string(app_root().hp) + "/100";
 }
 

@@ -11,7 +11,10 @@ void register_encounter_classes(Registrar& r)
         {
             .children = { "batBtn", "nigeBtn", "itemBtn", "word", "sen", "pome", "tojiBtn", "toji2Btn", "itaBtn", "itbBtn",
                 "itcBtn", "itdBtn", "iteBtn", "itfBtn", "itgBtn", "ithBtn", "itiBtn", "itjBtn", "useBtn", "backBtn", "itmess",
-                "toji3Btn", "toji4Btn", "toji8Btn", "toji10Btn", "toji12Btn", "kettka", "toji13Btn" },
+                "toji3Btn", "toji4Btn", "toji8Btn", "toji10Btn", "toji12Btn", "kettka", "toji13Btn",
+                // Only the scene of album entry 1 shares; which one that is
+                // the placement's drawIndex says, checked as the scene starts.
+                { "tw", "ShareButton", engine::ChildNeed::Optional } },
             .min_states = 10,
             .labels = { "win", "nige", "use", "item1", "item2", "item3", "ke1", "ke2", "make" },
         });

@@ -1,9 +1,7 @@
 #include "game/services/GameOverAd.h"
 
+#include "engine/Check.h"
 #include "game/services/ServerPages.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace game {
 
@@ -60,10 +58,7 @@ void GameOverAd::closebtnClick()
     // beginning in its second, one displayed frame later.
     auto& app = root();
     auto* music = app.child("bgmc2");
-    if (!music) {
-        std::fprintf(stderr, "morvaletzu: %s: AppRoot has no 'bgmc2'\n", clip().path().c_str());
-        std::abort();
-    }
+    MV_CHECK(music, engine::clip_fault(app, "has no child 'bgmc2' in state " + std::to_string(app.state())));
     music->goto_and_play(1);
     // The screen goes with this send: nothing may follow it.
     app.goto_and_stop("title");

@@ -1,10 +1,9 @@
 #include "game/services/IconAdSlot.h"
 
+#include "engine/Check.h"
 #include "game/services/SlotMetrics.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace game {
 
@@ -57,18 +56,10 @@ void IconAdSlot::show()
     }
     for (const char* name : { "twittBtn", "lineBtn" }) {
         auto* button = parentObject ? parentObject->child(name) : nullptr;
-        if (!button) {
-            std::fprintf(stderr, "morvaletzu: %s: the icon ad's parent has no '%s'\n", clip().path().c_str(), name);
-            std::abort();
-        }
+        MV_CHECK(button, engine::clip_fault(clip(), "is an icon ad whose parent has no '" + std::string(name) + "'"));
         button->set_y(buttons_y);
     }
 
-    if (!stage().library().find(adm_symbol)) {
-        std::fprintf(stderr, "morvaletzu: %s: the library has no symbol '%s'\n", stage().library().file_name().c_str(),
-            adm_symbol);
-        std::abort();
-    }
     adm4_mc = &clip().add_child(adm_symbol, "adm4_mc");
     adm4_mc->set_x(icon_x);
     adm4_mc->set_y(i2y);

@@ -2,8 +2,7 @@
 
 #include "game/app/AppRoot.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/Check.h"
 
 namespace game {
 
@@ -34,25 +33,22 @@ void ShareButton::twBtnClick()
     if (!social.started())
         return;
     auto picture = makeSharePicture();
-    // The result comes later; it is only traced, and not at all once this
-    // button is gone.
+    // The result comes later and is only traced. The trace needs nothing of
+    // this button, so it is written also once the button is gone.
     auto& system = device().system;
     social.open_share_sheet(share_title, std::string(share_tagline) + settings().share_link, picture,
-        guard(std::function<void(platform::ShareResult)>([&system](platform::ShareResult result) {
+        [&system](platform::ShareResult result) {
             if (result == platform::ShareResult::Finished)
                 system.trace("composer finished!");
             else if (result == platform::ShareResult::Cancelled)
                 system.trace("Facebook composer canceled.");
-        })));
+        });
 }
 
 platform::Picture ShareButton::makeSharePicture() const
 {
     auto* game = app_root().game();
-    if (!game) {
-        std::fprintf(stderr, "morvaletzu: %s: share pressed while no run is shown\n", clip().path().c_str());
-        std::abort();
-    }
+    MV_CHECK(game, engine::clip_fault(clip(), "is a share button pressed while no run is shown"));
     return device().capture.capture(*game, picture_width, picture_height);
 }
 

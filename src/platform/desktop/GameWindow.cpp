@@ -64,8 +64,10 @@ GameWindow::GameWindow(GtkApplication* app, const engine::Library& library, Desk
 
     m_host.set_redraw([this] { m_view.redraw(); });
 
-    m_storage = std::make_unique<store::KeyFileStorage>(
-        m_options.record_folder.empty() ? record_folder(m_options.settings.app_id) : m_options.record_folder);
+    const auto records
+        = m_options.record_folder.empty() ? record_folder(m_options.settings.app_id) : m_options.record_folder;
+    make_private_folder(records);
+    m_storage = std::make_unique<store::KeyFileStorage>(records);
     m_audio = std::make_unique<GstAudio>(m_options.data_folder, m_host, m_options.audio_sink);
     if (m_options.persistent_web)
         m_web_views = std::make_unique<WebKitViews>(

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 #include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace desktop {
 
@@ -47,6 +49,15 @@ void prefer_shared_memory_web_rendering() { g_setenv("WEBKIT_DISABLE_DMABUF_REND
 std::filesystem::path record_folder(const std::string& app_id)
 {
     return std::filesystem::path(g_get_user_data_dir()) / app_id;
+}
+
+void make_private_folder(const std::filesystem::path& folder)
+{
+    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
+        return;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(folder.c_str(), 0700);
 }
 
 std::string check_app_id(const std::string& app_id)

@@ -31,6 +31,13 @@ void prefer_shared_memory_web_rendering();
 // The folder that holds the record: `<user data dir>/<application id>`.
 std::filesystem::path record_folder(const std::string& app_id);
 
+// Makes `folder` (and its missing parents) mode 0700, and narrows it to 0700
+// when it is the player's own and wider (left so by an earlier version). Run
+// before anything else makes a folder inside it: WebKit's data folder lies
+// there, and making it first would leave the record's folder 0755. A fault is
+// left to the record's first flush to say.
+void make_private_folder(const std::filesystem::path& folder);
+
 // Empty when the application id is one GIO accepts (the record, the window
 // and the desktop files are named by it).
 std::string check_app_id(const std::string& app_id);

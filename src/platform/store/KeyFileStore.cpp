@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -98,6 +100,96 @@ std::string in_quotes(std::string_view text)
 void report_to_stderr(std::string_view line)
 {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+// A real record is a few kB; this is far above any, and keeps a file that
+// grew without bound (or a device such as /dev/zero) from being read whole.
+constexpr size_t max_record_bytes = 1 << 20;
+
+// What reading a record file gives: its bytes, or why it cannot be read
+// (with `missing` when there is simply no file yet).
+struct FileBytes {
+    std::optional<std::string> bytes;
+    std::string why;
+    bool missing = false;
+};
+
+// Reads a regular file (a link to one is followed) of at most
+// max_record_bytes. Opened without blocking, so that a FIFO in the place of
+// the record cannot hold the start-up.
+FileBytes read_record_bytes(const std::filesystem::path& file)
+{
+    FileBytes out;
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // No file there yet (a missing folder, or a file where a folder
+        // should be, which the first flush will say) is a new record.
+        out.missing = errno == ENOENT || errno == ENOTDIR;
+        out.why = std::strerror(errno);
+        return out;
+    }
+    struct stat st {};
+    std::string bytes;
+    if (::fstat(fd, &st) != 0) {
+        out.why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        out.why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    } else if (static_cast<std::uintmax_t>(st.st_size) > max_record_bytes) {
+        out.why = "it is larger than 1 MiB";
+    } else {
+        // One byte more than the limit tells a file that grew since fstat.
+        bytes.resize(max_record_bytes + 1);
+        size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n < 0)
+                    out.why = std::strerror(errno);
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+        if (out.why.empty() && got > max_record_bytes)
+            out.why = "it is larger than 1 MiB";
+        else if (out.why.empty())
+            out.bytes = std::move(bytes);
+    }
+    ::close(fd);
+    return out;
+}
+
+// g_file_set_contents_full writes `<file>.XXXXXX` (six letters or digits)
+// and renames it over the file; a write cut short leaves that name behind.
+bool is_own_temporary(std::string_view entry, std::string_view file_name)
+{
+    if (entry.size() != file_name.size() + 7 || !entry.starts_with(file_name) || entry[file_name.size()] != '.')
+        return false;
+    for (char c : entry.substr(file_name.size() + 1))
+        if (!g_ascii_isalnum(c))
+            return false;
+    return true;
+}
+
+// Removes the leftover temporary files of `file`: regular files of the
+// store's own name pattern only, never a link, a folder or any other name.
+void remove_own_temporaries(const std::filesystem::path& file)
+{
+    GDir* dir = g_dir_open(file.parent_path().c_str(), 0, nullptr);
+    if (!dir)
+        return;
+    const std::string name = file.filename().string();
+    while (const char* entry = g_dir_read_name(dir)) {
+        if (!is_own_temporary(entry, name))
+            continue;
+        auto path = file.parent_path() / entry;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            g_unlink(path.c_str());
+    }
+    g_dir_close(dir);
 }
 
 bool plain_file_name(std::string_view name)
@@ -265,22 +357,15 @@ public:
 private:
     void load()
     {
-        char* data = nullptr;
-        gsize length = 0;
-        GError* error = nullptr;
-        if (!g_file_get_contents(m_file.c_str(), &data, &length, &error)) {
-            // No file there yet (a missing folder, or a file where a folder
-            // should be, which the first flush will say) is a new record.
-            bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)
-                || g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOTDIR);
-            auto why = take_message(error);
-            if (!missing)
-                set_aside(why);
+        remove_own_temporaries(m_file);
+        auto read = read_record_bytes(m_file);
+        if (!read.bytes) {
+            if (!read.missing)
+                set_aside(read.why);
             return;
         }
-        GText owned(data);
         std::string why;
-        if (!load_keys(m_keys.get(), std::string_view(data, length), why)) {
+        if (!load_keys(m_keys.get(), *read.bytes, why)) {
             m_keys.reset(g_key_file_new());
             set_aside(why);
         }

@@ -16,7 +16,8 @@
 // Faults never stop the game; each is said once, as one line, to the report
 // sink (stderr unless the caller gives another):
 // - a record file that cannot be read or parsed (or that ends in the middle
-//   of a line, which a whole write never does) is renamed to
+//   of a line, which a whole write never does, or that is not a regular file,
+//   or is larger than 1 MiB) is renamed to
 //   `<name>.record.broken-N` with the first N not in use, never over another
 //   file, and the record starts empty; when even that rename fails, the file
 //   is left alone and the record lives in memory only, so it is never
@@ -26,7 +27,9 @@
 //   the fault is said again only after a write has succeeded in between.
 // Flushes write atomically and durably (a temporary file beside the record,
 // synced, then renamed over it), so a crash in the middle of a write leaves
-// the previous record whole; a leftover temporary file is never read.
+// the previous record whole; a leftover temporary file is never read, and
+// opening the record removes those of its own (`<name>.record.` and six
+// letters or digits, regular files only).
 
 #include "platform/Storage.h"
 
