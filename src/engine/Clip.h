@@ -31,6 +31,10 @@ struct TextField {
     const Item* item = nullptr; // the library item it was made from
     std::string text;
     uint32_t color = 0;
+    // The text and colour as the stage last noted them, so that a change made
+    // straight to the two fields above is found and noted as damage.
+    std::string noted_text;
+    uint32_t noted_color = 0;
 };
 
 struct Point {
@@ -85,15 +89,12 @@ public:
     double scale_y() const { return m_scale_y; }
     double alpha() const { return m_alpha; }
     bool visible() const { return m_visible; }
-    void set_x(double v) { m_x = v; }
-    void set_y(double v) { m_y = v; }
-    void set_scale(double sx, double sy)
-    {
-        m_scale_x = sx;
-        m_scale_y = sy;
-    }
-    void set_alpha(double v) { m_alpha = v; }
-    void set_visible(bool v) { m_visible = v; }
+    // Each change of these notes damage on the stage.
+    void set_x(double v);
+    void set_y(double v);
+    void set_scale(double sx, double sy);
+    void set_alpha(double v);
+    void set_visible(bool v);
     // Visible itself and under visible ancestors.
     bool shown() const;
 
@@ -156,6 +157,11 @@ private:
     void insert_child(std::unique_ptr<Clip>);
     std::unique_ptr<Clip> take_child(Clip&);
     void cut();
+    bool own_art_differs(int old_state, int new_state) const;
+    template<class Change>
+    void change_display(Change&&);
+    // Whether the clip hangs from the stage's root (detached clips note no damage).
+    bool in_tree() const;
 
     HandlerList<>& list(PointerEvent ev) { return m_handlers[static_cast<int>(ev)]; }
     const HandlerList<>& list(PointerEvent ev) const { return m_handlers[static_cast<int>(ev)]; }

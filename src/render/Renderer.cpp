@@ -50,6 +50,7 @@ struct Box {
 
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool holds(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
     void add(const Box& o)
     {
         if (o.empty())
@@ -244,8 +245,13 @@ void ellipse(cairo_t* cr, double x, double y, double w, double h)
     cairo_restore(cr);
 }
 
-void fill_and_stroke(cairo_t* cr, const engine::Item& item)
+// `whole`: the shape is drawn with the clip lifted (see draw_stage_part).
+void fill_and_stroke(cairo_t* cr, const engine::Item& item, bool whole)
 {
+    if (whole) {
+        cairo_save(cr);
+        cairo_reset_clip(cr);
+    }
     if (item.fill) {
         set_source(cr, *item.fill);
         cairo_fill_preserve(cr);
@@ -255,6 +261,8 @@ void fill_and_stroke(cairo_t* cr, const engine::Item& item)
         cairo_set_line_width(cr, item.stroke_width);
         cairo_stroke_preserve(cr);
     }
+    if (whole)
+        cairo_restore(cr);
     cairo_new_path(cr);
 }
 
@@ -276,6 +284,9 @@ struct Walk {
     Box target;
     Cover cover;
     bool painting = true; // false until the walk reaches the cover
+    // Shapes that the target's edge would cut are drawn whole (see
+    // draw_stage_part), but for upright plain rects, which Cairo cuts exactly.
+    bool whole_shapes = false;
 };
 
 // Strokes reach half their width beyond the path.
@@ -482,7 +493,8 @@ void draw_child(Walk& walk, const engine::Clip& child)
         if (art.meets(walk.target)) {
             Walk inner { cr,
                 { std::floor(std::max(art.x0, walk.target.x0)), std::floor(std::max(art.y0, walk.target.y0)),
-                    std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) } };
+                    std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) },
+                {}, true, walk.whole_shapes };
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, inner.target.x0, inner.target.y0, inner.target.x1 - inner.target.x0, inner.target.y1 - inner.target.y0);
             cairo_clip(cr);
@@ -529,16 +541,19 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
                 draw_text(walk, m, item, *text, color);
             continue;
         }
-        if (!device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item)).meets(walk.target))
+        const Box box = device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item));
+        if (!box.meets(walk.target))
             continue;
+        const bool whole = walk.whole_shapes && !walk.target.holds(box)
+            && !(item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0);
         switch (item.kind) {
         case engine::ItemKind::Rect:
             rounded_rect(cr, item.x, item.y, item.w, item.h, item.radius);
-            fill_and_stroke(cr, item);
+            fill_and_stroke(cr, item, whole);
             break;
         case engine::ItemKind::Ellipse:
             ellipse(cr, item.x, item.y, item.w, item.h);
-            fill_and_stroke(cr, item);
+            fill_and_stroke(cr, item, whole);
             break;
         case engine::ItemKind::Image:
             draw_image(cr, clip, item);
@@ -554,6 +569,21 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
             draw_child(walk, *child);
 }
 
+class LaidOutMeasure final : public engine::TextMeasure {
+public:
+    engine::Rect text_box(const engine::Item& item, const std::string& text) const override
+    {
+        const TextCache::Text& t = laid_out(item, text);
+        return { item.x + t.ink_x - 1, text_top(item, t) + t.ink_y - 1, t.ink_w + 2, t.ink_h + 2 };
+    }
+};
+
+}
+
+const engine::TextMeasure& text_measure()
+{
+    static const LaidOutMeasure measure;
+    return measure;
 }
 
 void draw_clip(cairo_t* cr, const engine::Clip& clip)
@@ -566,6 +596,15 @@ void draw_stage(cairo_t* cr, const engine::Stage& stage)
 {
     if (const engine::Clip* root = stage.root()) {
         Walk walk = start_walk(cr, *root, true);
+        draw_child(walk, *root);
+    }
+}
+
+void draw_stage_part(cairo_t* cr, const engine::Stage& stage)
+{
+    if (const engine::Clip* root = stage.root()) {
+        Walk walk = start_walk(cr, *root, true);
+        walk.whole_shapes = true;
         draw_child(walk, *root);
     }
 }

@@ -20,6 +20,16 @@ void draw_clip(cairo_t*, const engine::Clip&);
 
 // Draws the stage's root with its own transform, in stage units.
 void draw_stage(cairo_t*, const engine::Stage&);
+// The same, for a part of a picture (the context's clip) whose pixels must
+// come out as in a whole draw: Cairo cuts a curved shape's path at the clip,
+// which moves its antialiased edges by a level here and there, so shapes that
+// cross the clip's edge are drawn with the clip lifted and may paint outside
+// it.
+void draw_stage_part(cairo_t*, const engine::Stage&);
+
+// Measures texts as this renderer lays them out, for the stage's damage
+// boxes: the ink grown by one stage unit.
+const engine::TextMeasure& text_measure();
 
 // Captures into an opaque picture, white where nothing is drawn.
 class CairoCapture final : public platform::Capture {

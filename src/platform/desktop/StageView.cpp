@@ -3,9 +3,11 @@
 #include "engine/Stage.h"
 #include "game/Game.h"
 #include "render/Renderer.h"
+#include "render/Retained.h"
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace desktop {
@@ -42,6 +44,7 @@ std::optional<int> swipe_direction(double vx, double vy)
 }
 
 StageView::StageView()
+    : m_picture(std::make_unique<render::RetainedPicture>())
 {
     m_overlay = gtk_overlay_new();
     g_object_ref_sink(m_overlay);
@@ -54,21 +57,7 @@ StageView::StageView()
     gtk_drawing_area_set_draw_func(
         GTK_DRAWING_AREA(m_area),
         [](GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
-            auto* self = static_cast<StageView*>(data);
-            cairo_set_source_rgb(cr, stage_background.r, stage_background.g, stage_background.b);
-            cairo_paint(cr);
-            if (!self->m_game || !self->m_game->running())
-                return;
-            // The cairo context is at the surface's scale already, so vector
-            // art and text come out crisp at every scale factor. Nothing is
-            // clipped to the stage: the game lays things beyond it (the banner
-            // below on a tall window) that the visible area shows.
-            const StageFit f = StageFit::into(width, height);
-            cairo_save(cr);
-            cairo_translate(cr, f.offset_x, f.offset_y);
-            cairo_scale(cr, f.scale, f.scale);
-            render::draw_stage(cr, self->m_game->stage());
-            cairo_restore(cr);
+            static_cast<StageView*>(data)->draw(cr, width, height);
         },
         this, nullptr);
 
@@ -76,6 +65,12 @@ StageView::StageView()
         auto* self = static_cast<StageView*>(data);
         if (self->on_resize)
             self->on_resize();
+    }),
+        this);
+
+    // A new scale factor gives the picture a new size in device pixels.
+    g_signal_connect(m_area, "notify::scale-factor", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
+        gtk_widget_queue_draw(static_cast<StageView*>(data)->m_area);
     }),
         this);
 
@@ -157,14 +152,53 @@ StageView::~StageView()
 void StageView::set_game(game::Game* game)
 {
     m_game = game;
-    redraw();
+    m_picture->drop();
+    gtk_widget_queue_draw(m_area);
 }
 
 double StageView::width() const { return gtk_widget_get_width(m_area); }
 double StageView::height() const { return gtk_widget_get_height(m_area); }
 StageFit StageView::fit() const { return StageFit::into(width(), height()); }
 
-void StageView::redraw() { gtk_widget_queue_draw(m_area); }
+void StageView::redraw()
+{
+    if (!m_game || !m_game->running()) {
+        // Once, for the background alone.
+        if (m_picture->surface()) {
+            m_picture->drop();
+            gtk_widget_queue_draw(m_area);
+        }
+        return;
+    }
+    if (m_picture->take_damage(m_game->stage()))
+        gtk_widget_queue_draw(m_area);
+}
+
+void StageView::draw(cairo_t* cr, int width, int height)
+{
+    if (!m_game || !m_game->running()) {
+        cairo_set_source_rgb(cr, stage_background.r, stage_background.g, stage_background.b);
+        cairo_paint(cr);
+        return;
+    }
+    // The picture is kept in device pixels, so vector art and text come out
+    // crisp at every scale factor. Nothing is clipped to the stage: the game
+    // lays things beyond it (the banner below on a tall window) that the
+    // visible area shows.
+    const int scale = std::max(gtk_widget_get_scale_factor(m_area), 1);
+    const StageFit f = StageFit::into(width, height);
+    render::Placement placement { width * scale, height * scale, f.scale * scale, f.offset_x * scale,
+        f.offset_y * scale, stage_background.r, stage_background.g, stage_background.b };
+    m_picture->update(m_game->stage(), placement);
+    if (!m_picture->surface())
+        return;
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, m_picture->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
 
 gboolean StageView::on_tick(GtkWidget*, GdkFrameClock* clock, void* data)
 {
@@ -187,12 +221,12 @@ void StageView::tick(gint64 now_us)
     const double elapsed = static_cast<double>(now_us - m_last_frame_us);
     m_last_frame_us = now_us;
     const int due = m_pacer.frames_due(elapsed);
-    if (due == 0 || !m_game || !m_game->running())
-        return;
-    for (int i = 0; i < due && m_game->running(); ++i) {
+    for (int i = 0; i < due && m_game && m_game->running(); ++i) {
         m_game->step_frame();
         ++m_frames;
     }
+    // Also without a frame: timers and notices of the platform change the
+    // clips between ticks. A still picture queues no draw.
     redraw();
 }
 

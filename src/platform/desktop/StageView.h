@@ -10,13 +10,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkFrameClock GdkFrameClock;
+typedef struct _cairo cairo_t;
 
 namespace game {
 class Game;
+}
+
+namespace render {
+class RetainedPicture;
 }
 
 namespace desktop {
@@ -71,16 +77,20 @@ public:
     // Runs after every change of the area's size.
     std::function<void()> on_resize;
 
+    // Queues a draw when the game's clips changed the picture.
     void redraw();
     std::uint64_t frames_stepped() const { return m_frames; }
+    const render::RetainedPicture& picture() const { return *m_picture; }
 
 private:
     static gboolean on_tick(GtkWidget*, GdkFrameClock*, void* self);
     void tick(gint64 frame_time_us);
+    void draw(cairo_t*, int width, int height);
 
     GtkWidget* m_overlay = nullptr;
     GtkWidget* m_area = nullptr;
     game::Game* m_game = nullptr;
+    std::unique_ptr<render::RetainedPicture> m_picture;
     FramePacer m_pacer;
     gint64 m_last_frame_us = -1;
     bool m_ready = false;
