@@ -135,7 +135,10 @@ StageView::StageView()
 
 StageView::~StageView()
 {
-    gtk_widget_remove_tick_callback(m_area, m_tick_id);
+    if (m_tick_id)
+        gtk_widget_remove_tick_callback(m_area, m_tick_id);
+    if (m_timer_id)
+        g_source_remove(m_timer_id);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m_area), nullptr, nullptr, nullptr);
     g_signal_handlers_disconnect_by_data(m_area, this);
     // The controllers' handlers point here too.
@@ -200,24 +203,43 @@ void StageView::draw(cairo_t* cr, int width, int height)
     cairo_restore(cr);
 }
 
-gboolean StageView::on_tick(GtkWidget*, GdkFrameClock* clock, void* data)
+// The frame clock is only watched until the area has a size. From then on a
+// timer steps the game's frames: the frame clock ticks at the display's rate
+// and costs a busy main loop even when nothing is drawn, whereas the game
+// needs 30 wake-ups a second, and a draw only when its picture changed.
+gboolean StageView::on_tick(GtkWidget*, GdkFrameClock*, void* data)
 {
-    static_cast<StageView*>(data)->tick(gdk_frame_clock_get_frame_time(clock));
-    return G_SOURCE_CONTINUE;
+    auto* self = static_cast<StageView*>(data);
+    if (self->width() <= 0 || self->height() <= 0)
+        return G_SOURCE_CONTINUE;
+    self->m_tick_id = 0;
+    self->m_ready = true;
+    self->m_last_frame_us = g_get_monotonic_time();
+    if (self->on_ready)
+        self->on_ready();
+    self->redraw();
+    self->schedule_frame();
+    return G_SOURCE_REMOVE;
+}
+
+void StageView::schedule_frame()
+{
+    // Wakes when the next frame falls due on the pacer's clock.
+    constexpr double frame_us = engine::Stage::frame_ms * 1000.0;
+    const double wait_ms = std::max(frame_us - m_pacer.backlog_us(), 0.0) / 1000.0;
+    m_timer_id = g_timeout_add(static_cast<guint>(std::ceil(wait_ms)), &StageView::on_timer, this);
+}
+
+gboolean StageView::on_timer(void* data)
+{
+    auto* self = static_cast<StageView*>(data);
+    self->tick(g_get_monotonic_time());
+    self->schedule_frame();
+    return G_SOURCE_REMOVE;
 }
 
 void StageView::tick(gint64 now_us)
 {
-    if (!m_ready) {
-        if (width() <= 0 || height() <= 0)
-            return;
-        m_ready = true;
-        m_last_frame_us = now_us;
-        if (on_ready)
-            on_ready();
-        redraw();
-        return;
-    }
     const double elapsed = static_cast<double>(now_us - m_last_frame_us);
     m_last_frame_us = now_us;
     const int due = m_pacer.frames_due(elapsed);
@@ -226,7 +248,7 @@ void StageView::tick(gint64 now_us)
         ++m_frames;
     }
     // Also without a frame: timers and notices of the platform change the
-    // clips between ticks. A still picture queues no draw.
+    // clips between wake-ups. A still picture queues no draw.
     redraw();
 }
 
