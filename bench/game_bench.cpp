@@ -376,6 +376,45 @@ void BM_DrawChangingFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DrawChangingFrame)->ArgsProduct({ { 0, 1, 2 }, { 640, 1080 } })->Unit(benchmark::kMillisecond);
 
+// The longest frame drawn (from scratch, at 640 pixels) over the first
+// second of the album with its first 16 entries unlocked, just after the
+// boot screen: cold (fonts and glyphs load on the way), or after the text
+// warm-up that the window runs in the boot screen's frames. The caches are
+// the process's, so run each alone:
+//   morvaletzu-bench --benchmark_filter=BM_FirstAlbumSecond/0
+void BM_FirstAlbumSecond(benchmark::State& state)
+{
+    const bool warmed = state.range(0) == 1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    for (auto _ : state) {
+        Session s;
+        for (int e = 1; e <= 16; ++e)
+            s.platform.preset(s.game->settings().app_id, "e" + std::to_string(e), std::int64_t { 1 });
+        double warm_ms = 0;
+        if (warmed) {
+            auto start = std::chrono::steady_clock::now();
+            render::TextWarmUp(game_library(), 1).run(1e9);
+            warm_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        open_screen(s, "title");
+        s.tap("title.albumBtn");
+        double longest = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            s.game->step_frame();
+            auto start = std::chrono::steady_clock::now();
+            cairo_t* cr = cairo_create(surface);
+            render::draw_stage(cr, s.game->stage());
+            cairo_destroy(cr);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.counters["longest frame ms"] = longest;
+        state.counters["warm-up ms"] = warm_ms;
+    }
+    state.SetLabel(warmed ? "after the warm-up" : "cold");
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_FirstAlbumSecond)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The in-game share picture: `game` of AppRoot, 640 x 730.
 void BM_CaptureGame(benchmark::State& state)
 {

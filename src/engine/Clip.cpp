@@ -371,7 +371,7 @@ std::string Clip::var(std::string_view n) const
     return {};
 }
 
-std::string Clip::expand(std::string_view text) const
+std::string expand_values(std::string_view text, const std::function<std::string(std::string_view)>& value)
 {
     std::string out;
     size_t pos = 0;
@@ -383,11 +383,16 @@ std::string Clip::expand(std::string_view text) const
         if (close == std::string_view::npos)
             break;
         out.append(text.substr(pos, open - pos));
-        out.append(var(text.substr(open + 2, close - open - 2)));
+        out.append(value(text.substr(open + 2, close - open - 2)));
         pos = close + 1;
     }
     out.append(text.substr(pos));
     return out;
+}
+
+std::string Clip::expand(std::string_view text) const
+{
+    return expand_values(text, [this](std::string_view name) { return var(name); });
 }
 
 void Clip::remove_handlers_of(const void* owner)

@@ -15,6 +15,7 @@
 #include "engine/Handler.h"
 #include "engine/Library.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ namespace engine {
 
 class Behavior;
 class Stage;
+
+// Puts in the values of the ${name} references of a text.
+std::string expand_values(std::string_view text, const std::function<std::string(std::string_view)>& value);
 
 enum class PointerEvent { Press, Release, Click, RollOut };
 

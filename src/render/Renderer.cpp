@@ -4,12 +4,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -584,6 +586,60 @@ const engine::TextMeasure& text_measure()
 {
     static const LaidOutMeasure measure;
     return measure;
+}
+
+TextWarmUp::TextWarmUp(const engine::Library& library, double scale)
+    : m_scale(scale)
+{
+    // Every set of values a placement gives, for texts that name them.
+    std::vector<const std::map<std::string, std::string>*> values;
+    for (const auto& [name, symbol] : library.symbols())
+        for (const engine::Item& item : symbol.items)
+            if (item.kind == engine::ItemKind::Clip && !item.vars.empty())
+                values.push_back(&item.vars);
+    auto expand = [](const std::string& text, const std::map<std::string, std::string>& vars) {
+        return engine::expand_values(text, [&](std::string_view name) {
+            auto it = vars.find(std::string(name));
+            return it == vars.end() ? std::string() : it->second;
+        });
+    };
+    std::set<std::tuple<std::string, double, bool, int, double>> seen;
+    auto add = [&](const engine::Item& item, std::string text) {
+        if (!text.empty() && seen.emplace(text, item.size, item.bold, static_cast<int>(item.align), item.w).second)
+            m_texts.emplace_back(&item, std::move(text));
+    };
+    for (const auto& [name, symbol] : library.symbols())
+        for (const engine::Item& item : symbol.items) {
+            if (item.kind != engine::ItemKind::Text)
+                continue;
+            if (item.text.find("${") == std::string::npos)
+                add(item, item.text);
+            else
+                for (const auto* vars : values)
+                    add(item, expand(item.text, *vars));
+        }
+}
+
+bool TextWarmUp::run(double budget_ms)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (m_next < m_texts.size()
+        && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budget_ms) {
+        const auto& [item, text] = m_texts[m_next++];
+        const TextCache::Text& t = laid_out(*item, text);
+        // A picture just large enough for the ink, so that no glyph is left
+        // out as lying outside it.
+        const int w = std::clamp(static_cast<int>(std::ceil((t.ink_w + 2) * m_scale)), 1, 4096);
+        const int h = std::clamp(static_cast<int>(std::ceil((t.ink_h + 2) * m_scale)), 1, 4096);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, m_scale, m_scale);
+        cairo_translate(cr, 1 - t.ink_x, 1 - t.ink_y);
+        pango_cairo_show_layout(cr, t.layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    return m_next >= m_texts.size();
 }
 
 void draw_clip(cairo_t* cr, const engine::Clip& clip)

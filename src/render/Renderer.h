@@ -8,6 +8,8 @@
 #include "platform/Picture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -30,6 +32,24 @@ void draw_stage_part(cairo_t*, const engine::Stage&);
 // Measures texts as this renderer lays them out, for the stage's damage
 // boxes: the ink grown by one stage unit.
 const engine::TextMeasure& text_measure();
+
+// Lays out and draws, into a scratch picture, every text that the library's
+// symbols can show (their own texts, and those with ${name} filled in from
+// each placement's values), at `scale` device pixels a stage unit: the first
+// draw of a screen then finds its fonts loaded and its glyphs (emoji above
+// all) rendered. Works in turns, so that frames stay short while it runs.
+class TextWarmUp {
+public:
+    TextWarmUp(const engine::Library&, double scale);
+    // Works for about `budget_ms`; true once every text is done.
+    bool run(double budget_ms);
+    size_t remaining() const { return m_texts.size() - m_next; }
+
+private:
+    std::vector<std::pair<const engine::Item*, std::string>> m_texts;
+    size_t m_next = 0;
+    double m_scale;
+};
 
 // Captures into an opaque picture, white where nothing is drawn.
 class CairoCapture final : public platform::Capture {

@@ -17,6 +17,9 @@ namespace {
 // Slower than this (pixels a second) a drag is no swipe.
 constexpr double min_swipe_speed = 250;
 
+// Of a frame's 33 ms, what the warm-up of texts may take.
+constexpr double warm_up_ms_per_frame = 8;
+
 }
 
 int FramePacer::frames_due(double elapsed_us)
@@ -193,6 +196,8 @@ void StageView::draw(cairo_t* cr, int width, int height)
     render::Placement placement { width * scale, height * scale, f.scale * scale, f.offset_x * scale,
         f.offset_y * scale, stage_background.r, stage_background.g, stage_background.b };
     m_picture->update(m_game->stage(), placement);
+    if (!m_warm_up && !m_warmed)
+        m_warm_up = std::make_unique<render::TextWarmUp>(m_game->stage().library(), placement.scale);
     if (!m_picture->surface())
         return;
     cairo_save(cr);
@@ -250,6 +255,12 @@ void StageView::tick(gint64 now_us)
     // Also without a frame: timers and notices of the platform change the
     // clips between wake-ups. A still picture queues no draw.
     redraw();
+    // The first frames (the boot screen's) are cheap to draw; the time left
+    // in them loads the fonts and glyphs that the screens after them need.
+    if (m_warm_up && m_warm_up->run(warm_up_ms_per_frame)) {
+        m_warm_up.reset();
+        m_warmed = true;
+    }
 }
 
 }

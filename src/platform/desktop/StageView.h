@@ -24,6 +24,7 @@ class Game;
 
 namespace render {
 class RetainedPicture;
+class TextWarmUp;
 }
 
 namespace desktop {
@@ -94,6 +95,8 @@ private:
     GtkWidget* m_area = nullptr;
     game::Game* m_game = nullptr;
     std::unique_ptr<render::RetainedPicture> m_picture;
+    std::unique_ptr<render::TextWarmUp> m_warm_up; // made at the first draw, at its scale
+    bool m_warmed = false;
     FramePacer m_pacer;
     gint64 m_last_frame_us = -1;
     bool m_ready = false;
