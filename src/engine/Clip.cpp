@@ -42,6 +42,7 @@ Clip::Clip(Stage& stage, const Symbol& symbol, Clip* parent, int placement_index
     , m_symbol(symbol)
     , m_parent(parent)
     , m_placement_index(placement_index)
+    , m_id(++stage.m_clips_made)
 {
     if (parent && placement_index >= 0) {
         const Item& p = parent->m_symbol.items[static_cast<size_t>(placement_index)];

@@ -101,6 +101,11 @@ public:
     void set_visible(bool v);
     // Visible itself and under visible ancestors.
     bool shown() const;
+    // Changes whenever what the clip and its children draw changes in the
+    // clip's own coordinates: not for its own position, scale, alpha or
+    // visibility. With `id`, unique on its stage, it keys cached pictures.
+    std::uint64_t content_version() const { return m_content; }
+    std::uint64_t id() const { return m_id; }
 
     // Tree.
     Clip* child(std::string_view name) const;
@@ -181,6 +186,8 @@ private:
     bool m_playing = true;
     bool m_dead = false;
     std::uint64_t m_born_after = 0; // frames completed when the clip was made
+    std::uint64_t m_id;
+    std::uint64_t m_content = 0;
 
     double m_x = 0, m_y = 0, m_scale_x = 1, m_scale_y = 1, m_alpha = 1;
     bool m_visible = true;

@@ -218,8 +218,17 @@ bool Stage::drawn(const Clip& clip) const
     return true;
 }
 
+void Stage::changed_content(const Clip& from, bool itself)
+{
+    for (Clip* c = itself ? const_cast<Clip*>(&from) : from.parent(); c; c = c->parent())
+        ++c->m_content;
+}
+
+// A clip's own display change, or a child made or removed: the content of
+// its ancestors changes.
 void Stage::note(const Clip& clip)
 {
+    changed_content(clip, false);
     if (!drawn(clip))
         return;
     Rect box;
@@ -231,6 +240,7 @@ void Stage::note(const Clip& clip)
 
 void Stage::note_items(const Clip& clip, int shown, int other)
 {
+    changed_content(clip, true);
     if (!drawn(clip))
         return;
     Rect box;
@@ -246,6 +256,7 @@ void Stage::note_items(const Clip& clip, int shown, int other)
 
 void Stage::note_item(const Clip& clip, size_t index)
 {
+    changed_content(clip, true);
     if (!drawn(clip))
         return;
     Rect box;

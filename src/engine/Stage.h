@@ -203,6 +203,8 @@ private:
     void note_items(const Clip&, int shown, int other);
     void note_item(const Clip&, size_t index);
     void note_full() { m_damage.full = true; }
+    // A new content version for `from` (or only its ancestors) and up.
+    static void changed_content(const Clip& from, bool itself);
     bool drawn(const Clip&) const;
     void note_texts(Clip&);
     void add_item(const Clip&, size_t index, const Transform& to_stage, Rect& box, bool& any) const;
@@ -220,6 +222,7 @@ private:
 
     Clip* m_pressed = nullptr; // the clip a press reached, until release or roll-out
     Damage m_damage { true, {} };
+    std::uint64_t m_clips_made = 0;
     const TextMeasure* m_measure = nullptr;
 
     HandlerList<int> m_swipe;

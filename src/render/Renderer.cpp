@@ -289,6 +289,7 @@ struct Walk {
     // Shapes that the target's edge would cut are drawn whole (see
     // draw_stage_part), but for upright plain rects, which Cairo cuts exactly.
     bool whole_shapes = false;
+    LayerSource* layers = nullptr;
 };
 
 // Strokes reach half their width beyond the path.
@@ -484,6 +485,14 @@ void draw_child(Walk& walk, const engine::Clip& child)
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
+    if (walk.layers && walk.painting && child.children().size() >= LayerSource::min_children) {
+        cairo_get_matrix(cr, &m);
+        const Box art = art_box(child, m);
+        if (art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1)) {
+            cairo_restore(cr);
+            return;
+        }
+    }
     if (child.alpha() < 1 && !walk.painting) {
         // A faded clip never holds the cover: it lies wholly under it.
     } else if (child.alpha() < 1) {
@@ -496,7 +505,7 @@ void draw_child(Walk& walk, const engine::Clip& child)
             Walk inner { cr,
                 { std::floor(std::max(art.x0, walk.target.x0)), std::floor(std::max(art.y0, walk.target.y0)),
                     std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) },
-                {}, true, walk.whole_shapes };
+                {}, true, walk.whole_shapes, nullptr };
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, inner.target.x0, inner.target.y0, inner.target.x1 - inner.target.x0, inner.target.y1 - inner.target.y0);
             cairo_clip(cr);
@@ -656,11 +665,12 @@ void draw_stage(cairo_t* cr, const engine::Stage& stage)
     }
 }
 
-void draw_stage_part(cairo_t* cr, const engine::Stage& stage)
+void draw_stage_part(cairo_t* cr, const engine::Stage& stage, LayerSource* layers)
 {
     if (const engine::Clip* root = stage.root()) {
         Walk walk = start_walk(cr, *root, true);
         walk.whole_shapes = true;
+        walk.layers = layers;
         draw_child(walk, *root);
     }
 }

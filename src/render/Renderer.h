@@ -22,12 +22,25 @@ void draw_clip(cairo_t*, const engine::Clip&);
 
 // Draws the stage's root with its own transform, in stage units.
 void draw_stage(cairo_t*, const engine::Stage&);
+// Composites whole subtrees from pictures of them kept elsewhere.
+class LayerSource {
+public:
+    // Only subtrees of at least this many children are offered.
+    static constexpr size_t min_children = 4;
+
+    virtual ~LayerSource() = default;
+    // Draws `clip` and its children, with its alpha, where the context's
+    // matrix (the clip's own transform applied) puts it; false to leave it
+    // to the walk. `art` is its device box.
+    virtual bool draw_layer(cairo_t*, const engine::Clip&, double art_x0, double art_y0, double art_x1, double art_y1) = 0;
+};
+
 // The same, for a part of a picture (the context's clip) whose pixels must
 // come out as in a whole draw: Cairo cuts a curved shape's path at the clip,
 // which moves its antialiased edges by a level here and there, so shapes that
 // cross the clip's edge are drawn with the clip lifted and may paint outside
-// it.
-void draw_stage_part(cairo_t*, const engine::Stage&);
+// it. Children may come from `layers`.
+void draw_stage_part(cairo_t*, const engine::Stage&, LayerSource* layers = nullptr);
 
 // Measures texts as this renderer lays them out, for the stage's damage
 // boxes: the ink grown by one stage unit.

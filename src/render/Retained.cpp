@@ -34,7 +34,11 @@ cairo_rectangle_int_t device_rect(const engine::Rect& r, const Placement& p)
 // picture (same device coordinates, so glyphs round to the same pixels).
 constexpr int margin_px = 4;
 
-void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placement& p, const cairo_rectangle_int_t& r)
+// Subtrees tracked for layers at most (most have no picture).
+constexpr size_t max_layers = 64;
+
+void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placement& p, const cairo_rectangle_int_t& r,
+    LayerSource* layers)
 {
     cairo_save(scratch);
     cairo_rectangle(scratch, r.x - margin_px, r.y - margin_px, r.width + 2 * margin_px, r.height + 2 * margin_px);
@@ -43,7 +47,7 @@ void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placem
     cairo_paint(scratch);
     cairo_translate(scratch, p.offset_x, p.offset_y);
     cairo_scale(scratch, p.scale, p.scale);
-    draw_stage_part(scratch, stage);
+    draw_stage_part(scratch, stage, layers);
     cairo_restore(scratch);
 
     cairo_save(cr);
@@ -58,6 +62,110 @@ void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placem
 
 RetainedPicture::~RetainedPicture() { drop(); }
 
+void RetainedPicture::drop_layer(std::uint64_t id)
+{
+    auto it = m_layers.find(id);
+    if (it == m_layers.end())
+        return;
+    if (cairo_surface_t* picture = it->second.picture) {
+        m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(picture)) * cairo_image_surface_get_height(picture);
+        cairo_surface_destroy(picture);
+    }
+    m_layer_use.erase(it->second.use);
+    m_layers.erase(it);
+}
+
+void RetainedPicture::drop_layers()
+{
+    while (!m_layer_use.empty())
+        drop_layer(m_layer_use.front());
+}
+
+bool RetainedPicture::draw_layer(cairo_t* cr, const engine::Clip& clip, double x0, double y0, double x1, double y1)
+{
+    const double picture_px = static_cast<double>(m_placement.width) * m_placement.height;
+    if ((x1 - x0) * (y1 - y0) < min_layer_share * picture_px)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto [it, fresh] = m_layers.try_emplace(clip.id());
+    Layer& l = it->second;
+    if (fresh)
+        l.use = m_layer_use.insert(m_layer_use.end(), clip.id());
+    else
+        m_layer_use.splice(m_layer_use.end(), m_layer_use, l.use);
+    const bool same = !fresh && l.content == clip.content_version() && l.xx == m.xx && l.yx == m.yx && l.xy == m.xy
+        && l.yy == m.yy;
+    // Decided once an update, for all the rectangles of its region.
+    if (!fresh && l.update == m_updates)
+        return l.moved && composite(cr, clip, l, m);
+    const bool moved = same && (l.tx != m.x0 || l.ty != m.y0);
+    l.update = m_updates;
+    l.moved = moved;
+    if (!same) {
+        if (l.picture) {
+            m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(l.picture)) * cairo_image_surface_get_height(l.picture);
+            cairo_surface_destroy(l.picture);
+            l.picture = nullptr;
+        }
+        l.content = clip.content_version();
+        l.xx = m.xx;
+        l.yx = m.yx;
+        l.xy = m.xy;
+        l.yy = m.yy;
+    }
+    l.tx = m.x0;
+    l.ty = m.y0;
+    while (m_layers.size() > max_layers && m_layer_use.front() != clip.id())
+        drop_layer(m_layer_use.front());
+    Layer& layer = l;
+    // Still (or new, or changed): drawn as usual, exactly.
+    if (!moved)
+        return false;
+    if (!layer.picture) {
+        const int px0 = static_cast<int>(std::floor(x0)), py0 = static_cast<int>(std::floor(y0));
+        const int w = static_cast<int>(std::ceil(x1)) - px0, h = static_cast<int>(std::ceil(y1)) - py0;
+        const size_t bytes = static_cast<size_t>(w) * h * 4;
+        const size_t cap = static_cast<size_t>(picture_px) * 4 * max_layer_pictures;
+        if (bytes > cap / 2)
+            return false;
+        while (m_layer_bytes + bytes > cap && m_layer_use.front() != clip.id())
+            drop_layer(m_layer_use.front());
+        layer.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        m_layer_bytes += static_cast<size_t>(cairo_image_surface_get_stride(layer.picture)) * h;
+        cairo_t* lc = cairo_create(layer.picture);
+        cairo_translate(lc, -px0, -py0);
+        cairo_transform(lc, &m);
+        draw_clip(lc, clip);
+        cairo_destroy(lc);
+        cairo_surface_flush(layer.picture);
+        layer.picture_tx = m.x0;
+        layer.picture_ty = m.y0;
+        layer.x = px0;
+        layer.y = py0;
+    }
+    return composite(cr, clip, layer, m);
+}
+
+bool RetainedPicture::composite(cairo_t* cr, const engine::Clip& clip, Layer& layer, const cairo_matrix_t& m)
+{
+    // At whole device pixels from where it was drawn.
+    const long dx = std::lround(m.x0 - layer.picture_tx), dy = std::lround(m.y0 - layer.picture_ty);
+    const int x = layer.x + static_cast<int>(dx), y = layer.y + static_cast<int>(dy);
+    if (std::none_of(m_shifts.begin(), m_shifts.end(), [&](const LayerShift& s) { return s.clip == clip.id(); }))
+        m_shifts.push_back({ clip.id(), layer.picture_tx + static_cast<double>(dx) - m.x0,
+        layer.picture_ty + static_cast<double>(dy) - m.y0 });
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, layer.picture, x, y);
+    cairo_paint_with_alpha(cr, clip.alpha());
+    cairo_restore(cr);
+    const cairo_rectangle_int_t area { x, y, cairo_image_surface_get_width(layer.picture),
+        cairo_image_surface_get_height(layer.picture) };
+    cairo_region_union_rectangle(m_inexact_next, &area);
+    return true;
+}
+
 void RetainedPicture::drop()
 {
     if (m_surface)
@@ -66,6 +174,10 @@ void RetainedPicture::drop()
         cairo_surface_destroy(m_scratch);
     m_surface = m_scratch = nullptr;
     m_damage = { true, {} };
+    if (m_inexact)
+        cairo_region_destroy(m_inexact);
+    m_inexact = nullptr;
+    drop_layers();
 }
 
 bool RetainedPicture::take_damage(engine::Stage& stage)
@@ -77,7 +189,7 @@ bool RetainedPicture::take_damage(engine::Stage& stage)
         m_damage.full = true;
     for (const engine::Rect& r : d.boxes)
         m_damage.add(r);
-    return m_damage.any();
+    return m_damage.any() || (m_inexact && !cairo_region_is_empty(m_inexact));
 }
 
 void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
@@ -91,15 +203,20 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
         m_scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, placement.width, placement.height);
         m_placement = placement;
     }
-    if (!m_damage.any())
+    m_shifts.clear();
+    ++m_updates;
+    const bool inexact = m_inexact && !cairo_region_is_empty(m_inexact);
+    if (!m_damage.any() && !inexact)
         return;
+    m_inexact_next = cairo_region_create();
     cairo_t* cr = cairo_create(m_surface);
     cairo_t* scratch = cairo_create(m_scratch);
     cairo_rectangle_int_t all { 0, 0, placement.width, placement.height };
     if (m_damage.full) {
-        draw_rect(cr, scratch, stage, placement, all);
+        draw_rect(cr, scratch, stage, placement, all, this);
     } else {
-        cairo_region_t* region = cairo_region_create();
+        cairo_region_t* region = inexact ? cairo_region_copy(m_inexact) : cairo_region_create();
+        cairo_region_intersect_rectangle(region, &all);
         for (const engine::Rect& r : m_damage.boxes) {
             cairo_rectangle_int_t d = device_rect(r, placement);
             if (d.width > 0 && d.height > 0)
@@ -109,12 +226,12 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
         if (n > max_rects) {
             cairo_rectangle_int_t extents;
             cairo_region_get_extents(region, &extents);
-            draw_rect(cr, scratch, stage, placement, extents);
+            draw_rect(cr, scratch, stage, placement, extents, this);
         } else {
             for (int i = 0; i < n; ++i) {
                 cairo_rectangle_int_t r;
                 cairo_region_get_rectangle(region, i, &r);
-                draw_rect(cr, scratch, stage, placement, r);
+                draw_rect(cr, scratch, stage, placement, r, this);
             }
         }
         cairo_region_destroy(region);
@@ -123,6 +240,10 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
     cairo_destroy(cr);
     cairo_surface_flush(m_surface);
     m_damage = {};
+    if (m_inexact)
+        cairo_region_destroy(m_inexact);
+    m_inexact = m_inexact_next;
+    m_inexact_next = nullptr;
     ++m_draws;
 }
 
