@@ -624,8 +624,8 @@ TextWarmUp::TextWarmUp(const engine::Library& library, double scale)
             if (item.text.find("${") == std::string::npos)
                 add(item, item.text);
             else
-                for (const auto* vars : values)
-                    add(item, expand(item.text, *vars));
+                for (size_t v = 0; v < std::min(values.size(), TextWarmUp::max_values); ++v)
+                    add(item, expand(item.text, *values[v]));
         }
 }
 

@@ -46,13 +46,19 @@ void draw_stage_part(cairo_t*, const engine::Stage&, LayerSource* layers = nullp
 // boxes: the ink grown by one stage unit.
 const engine::TextMeasure& text_measure();
 
-// Lays out and draws, into a scratch picture, every text that the library's
-// symbols can show (their own texts, and those with ${name} filled in from
-// each placement's values), at `scale` device pixels a stage unit: the first
+// Lays out and draws, into a scratch picture, the texts that the library's
+// symbols show (their own texts, and those with ${name} filled in from
+// placements' values), at `scale` device pixels a stage unit: the first
 // draw of a screen then finds its fonts loaded and its glyphs (emoji above
 // all) rendered. Works in turns, so that frames stay short while it runs.
 class TextWarmUp {
 public:
+    // A text that names values is warmed with those of the first placements
+    // in the library only: each glyph drawn stays in Cairo's caches, and all
+    // of them (every encounter's words and emoji) would hold some 60 MB more
+    // at scale 1. Sixteen is the album's first page.
+    static constexpr size_t max_values = 16;
+
     TextWarmUp(const engine::Library&, double scale);
     // Works for about `budget_ms`; true once every text is done.
     bool run(double budget_ms);
