@@ -665,10 +665,18 @@ void draw_stage(cairo_t* cr, const engine::Stage& stage)
     }
 }
 
-void draw_stage_part(cairo_t* cr, const engine::Stage& stage, LayerSource* layers)
+void draw_stage_part(cairo_t* cr, const engine::Stage& stage, const Background& background, LayerSource* layers)
 {
-    if (const engine::Clip* root = stage.root()) {
-        Walk walk = start_walk(cr, *root, true);
+    const engine::Clip* root = stage.root();
+    Walk walk = root ? start_walk(cr, *root, true) : Walk { cr, clip_box(cr), {}, true };
+    // An opaque rect over all of it paints the background over anyway.
+    if (!walk.cover.clip) {
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, background.r, background.g, background.b);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    if (root) {
         walk.whole_shapes = true;
         walk.layers = layers;
         draw_child(walk, *root);

@@ -39,8 +39,12 @@ public:
 // come out as in a whole draw: Cairo cuts a curved shape's path at the clip,
 // which moves its antialiased edges by a level here and there, so shapes that
 // cross the clip's edge are drawn with the clip lifted and may paint outside
-// it. Children may come from `layers`.
-void draw_stage_part(cairo_t*, const engine::Stage&, LayerSource* layers = nullptr);
+// it. The background is painted first where no opaque rect of the stage's
+// covers the clip. Children may come from `layers`.
+struct Background {
+    double r = 1, g = 1, b = 1;
+};
+void draw_stage_part(cairo_t*, const engine::Stage&, const Background&, LayerSource* layers = nullptr);
 
 // Measures texts as this renderer lays them out, for the stage's damage
 // boxes: the ink grown by one stage unit.

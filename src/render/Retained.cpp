@@ -43,11 +43,9 @@ void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placem
     cairo_save(scratch);
     cairo_rectangle(scratch, r.x - margin_px, r.y - margin_px, r.width + 2 * margin_px, r.height + 2 * margin_px);
     cairo_clip(scratch);
-    cairo_set_source_rgb(scratch, p.background_r, p.background_g, p.background_b);
-    cairo_paint(scratch);
     cairo_translate(scratch, p.offset_x, p.offset_y);
     cairo_scale(scratch, p.scale, p.scale);
-    draw_stage_part(scratch, stage, layers);
+    draw_stage_part(scratch, stage, { p.background_r, p.background_g, p.background_b }, layers);
     cairo_restore(scratch);
 
     cairo_save(cr);
