@@ -498,23 +498,21 @@ double resident_mb()
 double heap_mb() { return static_cast<double>(::mallinfo2().uordblks) / 1e6; }
 
 // Memory over a long run: rounds of 1,000 days, each round ending in a visit
-// to the album that turns all its pages; a frame is drawn every 10 days and
-// on every frame of the album. The counters give the resident set and the
-// heap in use after the first rounds, which fill the renderer's caches of
-// day and HP texts, and at the end; equal figures mean that nothing grows
-// with the length of a run.
+// to the album that turns all its pages; the retained picture is brought up
+// to date every 10 days and on every frame of the album, as the window does,
+// with its layers. The counters give the resident set and the heap in use
+// after the first rounds, which fill the renderer's caches of day and HP
+// texts, and at the end, and the layers' bytes at the end; equal figures
+// mean that nothing grows with the length of a run.
 void BM_LongRunMemory(benchmark::State& state)
 {
     constexpr std::int64_t warm_up = 5;
     const auto rounds = warm_up + state.range(0);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    const render::Placement placement { 640, 960, 1, 0, 0, 1, 1, 1 };
     for (auto _ : state) {
         Session s;
-        auto draw = [&] {
-            cairo_t* cr = cairo_create(surface);
-            render::draw_stage(cr, s.game->stage());
-            cairo_destroy(cr);
-        };
+        render::RetainedPicture picture;
+        auto draw = [&] { picture.update(s.game->stage(), placement); };
         open_screen(s, "game");
         for (std::int64_t round = 1; round <= rounds; ++round) {
             for (int day = 0; day < 1000; ++day) {
@@ -545,8 +543,8 @@ void BM_LongRunMemory(benchmark::State& state)
         }
         state.counters["rss end MB"] = resident_mb();
         state.counters["heap end MB"] = heap_mb();
+        state.counters["layers end MB"] = static_cast<double>(picture.layer_bytes()) / 1e6;
     }
-    cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_LongRunMemory)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
