@@ -1,29 +1,122 @@
 // Speed of the game on the headless platform: start-up, the frame step of
-// busy screens, drawing whole frames with Cairo, the share captures, long
-// runs of simulated days and the memory of a long run. Figures and how to
-// read them: bench/README.md.
+// busy screens, drawing whole frames with Cairo, changing frames drawn into
+// the retained picture, the share captures, long runs of simulated days and
+// the memory of a long run. Drawing figures carry their ratio to a memset of
+// one 640 x 960 frame taken in the same process. Figures and how to read
+// them: bench/README.md.
 
 #include "engine/Stage.h"
 #include "game/Game.h"
 #include "game/app/AppRoot.h"
+#include "game/app/BootScreen.h"
 #include "game/services/AdWindow.h"
 #include "platform/fake/FakePlatform.h"
 #include "render/Renderer.h"
+#include "render/Retained.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace {
+
+// The fill limit: one 640 x 960 RGBA frame written by memset.
+constexpr size_t frame_bytes = 640 * 960 * 4;
+
+void memset_frame(std::vector<unsigned char>& frame, int value)
+{
+    std::memset(frame.data(), value, frame.size());
+    benchmark::ClobberMemory();
+}
+
+// The memset's time in ns, the median of many runs, taken once per process
+// so that every drawing figure of the run is divided by the same anchor.
+double memset_ns()
+{
+    static const double ns = [] {
+        std::vector<unsigned char> frame(frame_bytes);
+        std::vector<double> runs;
+        for (int i = 0; i < 201; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            memset_frame(frame, i & 0xff);
+            runs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(runs.begin(), runs.begin() + 100, runs.end());
+        return runs[100];
+    }();
+    return ns;
+}
+
+// Times the loop of a drawing benchmark and sets its ratio to the memset.
+class MemsetRatio {
+public:
+    explicit MemsetRatio(benchmark::State& state)
+        : m_state(state)
+    {
+        memset_ns();
+    }
+    void start() { m_start = std::chrono::steady_clock::now(); }
+    void stop()
+    {
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - m_start).count();
+        if (m_state.iterations() > 0)
+            m_state.counters["x memset"] = ns / static_cast<double>(m_state.iterations()) / memset_ns();
+    }
+
+private:
+    benchmark::State& m_state;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// Anchor: the memset of one frame.
+void BM_MemsetFrame(benchmark::State& state)
+{
+    std::vector<unsigned char> frame(frame_bytes);
+    int value = 0;
+    MemsetRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        memset_frame(frame, ++value & 0xff);
+    ratio.stop();
+    state.counters["memset ns"] = memset_ns();
+}
+BENCHMARK(BM_MemsetFrame)->Unit(benchmark::kMicrosecond);
+
+// Anchor: Cairo paints a 640 x 960 frame and fills 20 rects on it.
+void BM_CairoPaint20Rects(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    MemsetRatio ratio(state);
+    ratio.start();
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (int i = 0; i < 20; ++i) {
+            cairo_set_source_rgb(cr, i / 20.0, 0.5, 1 - i / 20.0);
+            cairo_rectangle(cr, 10 + i * 30, 20 + i * 45, 120, 80);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    ratio.stop();
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoPaint20Rects)->Unit(benchmark::kMicrosecond);
 
 const engine::Library& game_library()
 {
@@ -199,6 +292,8 @@ void BM_DrawFrame(benchmark::State& state)
     int height = width * 3 / 2;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     state.SetLabel(std::string(screens[state.range(0)]) + " " + std::to_string(width) + "x" + std::to_string(height));
+    MemsetRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         cairo_t* cr = cairo_create(surface);
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -208,9 +303,117 @@ void BM_DrawFrame(benchmark::State& state)
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     }
+    ratio.stop();
     cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_DrawFrame)->ArgsProduct({ { 0, 1, 2, 3, 4 }, { 640, 1080 } })->Unit(benchmark::kMillisecond);
+
+// Screens whose picture changes from frame to frame in play, each set up by
+// `open` and moved on by `step` before every frame.
+struct ChangingScreen {
+    const char* name;
+    void (*open)(Session&);
+    void (*step)(Session&, std::int64_t frame);
+};
+
+const ChangingScreen changing_screens[] = {
+    // The album while its pages ease: a swipe every 8 frames, from page 1 to
+    // page 4 and back.
+    { "album-turning", [](Session& s) { open_screen(s, "album"); },
+        [](Session& s, std::int64_t frame) {
+            if (frame % 8 != 0)
+                return;
+            const std::int64_t turn = frame / 8 % 6; // three turns on, three back
+            s.game->stage().swipe(turn < 3 ? -1 : 1);
+        } },
+    // The floating number rising and fading over the encounter after a won
+    // fight, played anew when it has ended.
+    { "floating-number",
+        [](Session& s) {
+            open_screen(s, "game");
+            s.platform.queue_random({ 0.0 }); // the fight is won
+            s.tap("game.scene.batBtn");
+            s.settle(4);
+        },
+        [](Session& s, std::int64_t frame) {
+            if (frame % 30 == 0)
+                s.at("game.ten1").goto_and_play(2);
+        } },
+    // The boot screen's bar, sent back to its start before it would end.
+    { "boot-bar", [](Session&) {},
+        [](Session& s, std::int64_t) {
+            engine::Clip& boot = s.at("boot");
+            if (boot.state() >= game::BootScreen::state_count - 1)
+                boot.goto_and_play(1);
+        } },
+};
+
+// One stepped frame of a changing screen and its redraw into the retained
+// picture at `width` pixels: only the damaged region is drawn again.
+void BM_DrawChangingFrame(benchmark::State& state)
+{
+    const ChangingScreen& screen = changing_screens[state.range(0)];
+    Session s;
+    screen.open(s);
+    int width = static_cast<int>(state.range(1));
+    render::Placement placement { width, width * 3 / 2, width / engine::Stage::width, 0, 0, 1, 1, 1 };
+    render::RetainedPicture picture;
+    picture.update(s.game->stage(), placement);
+    state.SetLabel(std::string(screen.name) + " " + std::to_string(width) + "x" + std::to_string(placement.height));
+    std::int64_t frame = 0;
+    const auto draws = picture.draws();
+    MemsetRatio ratio(state);
+    ratio.start();
+    for (auto _ : state) {
+        screen.step(s, frame++);
+        s.game->step_frame();
+        picture.update(s.game->stage(), placement);
+    }
+    ratio.stop();
+    // A screen that stopped changing would measure nothing.
+    if (picture.draws() - draws < static_cast<std::uint64_t>(frame) / 2)
+        state.SkipWithError("the picture did not change on most frames");
+}
+BENCHMARK(BM_DrawChangingFrame)->ArgsProduct({ { 0, 1, 2 }, { 640, 1080 } })->Unit(benchmark::kMillisecond);
+
+// The longest frame drawn (from scratch, at 640 pixels) over the first
+// second of the album with its first 16 entries unlocked, just after the
+// boot screen: cold (fonts and glyphs load on the way), or after the text
+// warm-up that the window runs in the boot screen's frames. The caches are
+// the process's, so run each alone:
+//   morvaletzu-bench --benchmark_filter=BM_FirstAlbumSecond/0
+void BM_FirstAlbumSecond(benchmark::State& state)
+{
+    const bool warmed = state.range(0) == 1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    for (auto _ : state) {
+        Session s;
+        for (int e = 1; e <= 16; ++e)
+            s.platform.preset(s.game->settings().app_id, "e" + std::to_string(e), std::int64_t { 1 });
+        double warm_ms = 0;
+        if (warmed) {
+            auto start = std::chrono::steady_clock::now();
+            render::TextWarmUp(game_library(), 1).run(1e9);
+            warm_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        open_screen(s, "title");
+        s.tap("title.albumBtn");
+        double longest = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            s.game->step_frame();
+            auto start = std::chrono::steady_clock::now();
+            cairo_t* cr = cairo_create(surface);
+            render::draw_stage(cr, s.game->stage());
+            cairo_destroy(cr);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.counters["longest frame ms"] = longest;
+        state.counters["warm-up ms"] = warm_ms;
+    }
+    state.SetLabel(warmed ? "after the warm-up" : "cold");
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_FirstAlbumSecond)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The in-game share picture: `game` of AppRoot, 640 x 730.
 void BM_CaptureGame(benchmark::State& state)
@@ -295,23 +498,21 @@ double resident_mb()
 double heap_mb() { return static_cast<double>(::mallinfo2().uordblks) / 1e6; }
 
 // Memory over a long run: rounds of 1,000 days, each round ending in a visit
-// to the album that turns all its pages; a frame is drawn every 10 days and
-// on every frame of the album. The counters give the resident set and the
-// heap in use after the first rounds, which fill the renderer's caches of
-// day and HP texts, and at the end; equal figures mean that nothing grows
-// with the length of a run.
+// to the album that turns all its pages; the retained picture is brought up
+// to date every 10 days and on every frame of the album, as the window does,
+// with its layers. The counters give the resident set and the heap in use
+// after the first rounds, which fill the renderer's caches of day and HP
+// texts, and at the end, and the layers' bytes at the end; equal figures
+// mean that nothing grows with the length of a run.
 void BM_LongRunMemory(benchmark::State& state)
 {
     constexpr std::int64_t warm_up = 5;
     const auto rounds = warm_up + state.range(0);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    const render::Placement placement { 640, 960, 1, 0, 0, 1, 1, 1 };
     for (auto _ : state) {
         Session s;
-        auto draw = [&] {
-            cairo_t* cr = cairo_create(surface);
-            render::draw_stage(cr, s.game->stage());
-            cairo_destroy(cr);
-        };
+        render::RetainedPicture picture;
+        auto draw = [&] { picture.update(s.game->stage(), placement); };
         open_screen(s, "game");
         for (std::int64_t round = 1; round <= rounds; ++round) {
             for (int day = 0; day < 1000; ++day) {
@@ -342,8 +543,8 @@ void BM_LongRunMemory(benchmark::State& state)
         }
         state.counters["rss end MB"] = resident_mb();
         state.counters["heap end MB"] = heap_mb();
+        state.counters["layers end MB"] = static_cast<double>(picture.layer_bytes()) / 1e6;
     }
-    cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_LongRunMemory)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 

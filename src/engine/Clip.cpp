@@ -42,6 +42,7 @@ Clip::Clip(Stage& stage, const Symbol& symbol, Clip* parent, int placement_index
     , m_symbol(symbol)
     , m_parent(parent)
     , m_placement_index(placement_index)
+    , m_id(++stage.m_clips_made)
 {
     if (parent && placement_index >= 0) {
         const Item& p = parent->m_symbol.items[static_cast<size_t>(placement_index)];
@@ -122,8 +123,10 @@ void Clip::update_children(int old_state, int new_state)
         if (item.span.holds(new_state))
             continue;
         if (item.kind == ItemKind::Clip) {
-            if (Clip* c = child_for_item(static_cast<int>(i)))
+            if (Clip* c = child_for_item(static_cast<int>(i))) {
+                m_stage.note(*c);
                 m_stage.retire(take_child(*c));
+            }
         } else if (item.kind == ItemKind::Text && !item.name.empty()) {
             std::erase_if(m_texts, [i](const auto& t) { return t.first == static_cast<int>(i); });
         }
@@ -143,11 +146,14 @@ void Clip::update_children(int old_state, int new_state)
             Clip* raw = child.get();
             insert_child(std::move(child));
             raw->init();
+            m_stage.note(*raw);
         } else if (item.kind == ItemKind::Text && !item.name.empty()) {
             TextField field;
             field.item = &item;
             field.text = expand(item.text);
             field.color = item.color;
+            field.noted_text = field.text;
+            field.noted_color = field.color;
             m_texts.emplace_back(static_cast<int>(i), std::move(field));
         }
     }
@@ -186,10 +192,76 @@ void Clip::goto_state(int state, bool play)
     if (state == m_state)
         return;
     int old = m_state;
+    // Children note their own damage as they come and go.
+    const bool art = own_art_differs(old, state);
+    if (art)
+        m_stage.note_items(*this, old, state);
     m_state = state;
     update_children(old, state);
+    if (art)
+        m_stage.note_items(*this, state, old);
     if (!m_dead)
         run_setup();
+}
+
+bool Clip::own_art_differs(int old_state, int new_state) const
+{
+    for (const Item& item : m_symbol.items)
+        if (item.kind != ItemKind::Clip && item.span.holds(old_state) != item.span.holds(new_state))
+            return true;
+    return false;
+}
+
+bool Clip::in_tree() const
+{
+    if (m_dead)
+        return false;
+    const Clip* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    return top == m_stage.root();
+}
+
+// A display change notes what the clip covered before and after it.
+template<class Change>
+void Clip::change_display(Change&& change)
+{
+    m_stage.note(*this);
+    change();
+    m_stage.note(*this);
+}
+
+void Clip::set_x(double v)
+{
+    if (v != m_x)
+        change_display([&] { m_x = v; });
+}
+
+void Clip::set_y(double v)
+{
+    if (v != m_y)
+        change_display([&] { m_y = v; });
+}
+
+void Clip::set_scale(double sx, double sy)
+{
+    if (sx != m_scale_x || sy != m_scale_y)
+        change_display([&] {
+            m_scale_x = sx;
+            m_scale_y = sy;
+        });
+}
+
+void Clip::set_alpha(double v)
+{
+    if (v != m_alpha)
+        change_display([&] { m_alpha = v; });
+}
+
+void Clip::set_visible(bool v)
+{
+    if (v != m_visible)
+        change_display([&] { m_visible = v; });
 }
 
 void Clip::goto_and_stop(int state) { goto_state(state, false); }
@@ -257,11 +329,14 @@ Clip& Clip::add_child(std::string_view symbol, std::string_view name)
     Clip* raw = child.get();
     m_children.push_back(std::move(child));
     raw->init();
+    m_stage.note(*raw);
     return *raw;
 }
 
 void Clip::remove_child(Clip& c)
 {
+    if (c.m_parent == this)
+        m_stage.note(c);
     if (auto owned = take_child(c))
         m_stage.retire(std::move(owned));
 }
@@ -294,7 +369,7 @@ std::string Clip::var(std::string_view n) const
     return {};
 }
 
-std::string Clip::expand(std::string_view text) const
+std::string expand_values(std::string_view text, const std::function<std::string(std::string_view)>& value)
 {
     std::string out;
     size_t pos = 0;
@@ -306,11 +381,16 @@ std::string Clip::expand(std::string_view text) const
         if (close == std::string_view::npos)
             break;
         out.append(text.substr(pos, open - pos));
-        out.append(var(text.substr(open + 2, close - open - 2)));
+        out.append(value(text.substr(open + 2, close - open - 2)));
         pos = close + 1;
     }
     out.append(text.substr(pos));
     return out;
+}
+
+std::string Clip::expand(std::string_view text) const
+{
+    return expand_values(text, [this](std::string_view name) { return var(name); });
 }
 
 void Clip::remove_handlers_of(const void* owner)

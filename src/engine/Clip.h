@@ -15,6 +15,7 @@
 #include "engine/Handler.h"
 #include "engine/Library.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,12 +26,19 @@ namespace engine {
 class Behavior;
 class Stage;
 
+// Puts in the values of the ${name} references of a text.
+std::string expand_values(std::string_view text, const std::function<std::string(std::string_view)>& value);
+
 enum class PointerEvent { Press, Release, Click, RollOut };
 
 struct TextField {
     const Item* item = nullptr; // the library item it was made from
     std::string text;
     uint32_t color = 0;
+    // The text and colour as the stage last noted them, so that a change made
+    // straight to the two fields above is found and noted as damage.
+    std::string noted_text;
+    uint32_t noted_color = 0;
 };
 
 struct Point {
@@ -85,17 +93,19 @@ public:
     double scale_y() const { return m_scale_y; }
     double alpha() const { return m_alpha; }
     bool visible() const { return m_visible; }
-    void set_x(double v) { m_x = v; }
-    void set_y(double v) { m_y = v; }
-    void set_scale(double sx, double sy)
-    {
-        m_scale_x = sx;
-        m_scale_y = sy;
-    }
-    void set_alpha(double v) { m_alpha = v; }
-    void set_visible(bool v) { m_visible = v; }
+    // Each change of these notes damage on the stage.
+    void set_x(double v);
+    void set_y(double v);
+    void set_scale(double sx, double sy);
+    void set_alpha(double v);
+    void set_visible(bool v);
     // Visible itself and under visible ancestors.
     bool shown() const;
+    // Changes whenever what the clip and its children draw changes in the
+    // clip's own coordinates: not for its own position, scale, alpha or
+    // visibility. With `id`, unique on its stage, it keys cached pictures.
+    std::uint64_t content_version() const { return m_content; }
+    std::uint64_t id() const { return m_id; }
 
     // Tree.
     Clip* child(std::string_view name) const;
@@ -157,6 +167,11 @@ private:
     void insert_child(std::unique_ptr<Clip>);
     std::unique_ptr<Clip> take_child(Clip&);
     void cut();
+    bool own_art_differs(int old_state, int new_state) const;
+    template<class Change>
+    void change_display(Change&&);
+    // Whether the clip hangs from the stage's root (detached clips note no damage).
+    bool in_tree() const;
 
     HandlerList<>& list(PointerEvent ev) { return m_handlers[static_cast<int>(ev)]; }
     const HandlerList<>& list(PointerEvent ev) const { return m_handlers[static_cast<int>(ev)]; }
@@ -172,6 +187,8 @@ private:
     bool m_playing = true;
     bool m_dead = false;
     std::uint64_t m_born_after = 0; // frames completed when the clip was made
+    std::uint64_t m_id;
+    std::uint64_t m_content = 0;
 
     double m_x = 0, m_y = 0, m_scale_x = 1, m_scale_y = 1, m_alpha = 1;
     bool m_visible = true;

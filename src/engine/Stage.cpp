@@ -3,6 +3,7 @@
 #include "engine/Check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <functional>
 
@@ -71,6 +72,7 @@ Stage::~Stage()
 Clip& Stage::create_root(std::string_view symbol)
 {
     destroy_root();
+    note_full();
     const Symbol* s = m_library.find(symbol);
     MV_CHECK(s, m_library.file_name() + ": the library has no symbol " + std::string(symbol) + " to make the root of");
     Dispatch busy(*this);
@@ -84,6 +86,7 @@ void Stage::destroy_root()
     if (!m_root)
         return;
     m_pressed = nullptr;
+    note_full();
     retire(std::move(m_root));
     collect();
 }
@@ -145,6 +148,194 @@ void Stage::notify_enter(const Clip& clip, int state)
 {
     if (m_observer)
         m_observer->on_enter(clip, state);
+}
+
+namespace {
+
+double area(const Rect& r) { return r.w * r.h; }
+
+Rect united(const Rect& a, const Rect& b)
+{
+    double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    double x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+bool holds(const Rect& outer, const Rect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w
+        && inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The axis-aligned stage box of a rect of clip coordinates.
+Rect mapped(const Transform& t, const Rect& r)
+{
+    Point a = t.apply({ r.x, r.y }), b = t.apply({ r.x + r.w, r.y + r.h });
+    Point c = t.apply({ r.x + r.w, r.y }), d = t.apply({ r.x, r.y + r.h });
+    double x0 = std::min({ a.x, b.x, c.x, d.x }), x1 = std::max({ a.x, b.x, c.x, d.x });
+    double y0 = std::min({ a.y, b.y, c.y, d.y }), y1 = std::max({ a.y, b.y, c.y, d.y });
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+}
+
+void Damage::add(const Rect& r)
+{
+    if (full || r.empty())
+        return;
+    for (const Rect& b : boxes)
+        if (holds(b, r))
+            return;
+    std::erase_if(boxes, [&](const Rect& b) { return holds(r, b); });
+    boxes.push_back(r);
+    if (boxes.size() <= max_boxes)
+        return;
+    // Merge the two boxes whose union adds the least area.
+    size_t bi = 0, bj = 1;
+    double best = HUGE_VAL;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            double grow = area(united(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+            if (grow < best) {
+                best = grow;
+                bi = i;
+                bj = j;
+            }
+        }
+    boxes[bi] = united(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+}
+
+// Damage is noted only for clips in the tree, while the picture is not
+// already wholly damaged, and under no hidden or transparent ancestor.
+bool Stage::drawn(const Clip& clip) const
+{
+    if (m_damage.full || !clip.in_tree())
+        return false;
+    for (const Clip* c = &clip; c; c = c->parent())
+        if (!c->visible() || c->alpha() <= 0)
+            return false;
+    return true;
+}
+
+void Stage::changed_content(const Clip& from, bool itself)
+{
+    for (Clip* c = itself ? const_cast<Clip*>(&from) : from.parent(); c; c = c->parent())
+        ++c->m_content;
+}
+
+// A clip's own display change, or a child made or removed: the content of
+// its ancestors changes.
+void Stage::note(const Clip& clip)
+{
+    changed_content(clip, false);
+    if (!drawn(clip))
+        return;
+    Rect box;
+    bool any = false;
+    add_art(clip, clip.global_transform(), box, any);
+    if (any)
+        m_damage.add(box);
+}
+
+void Stage::note_items(const Clip& clip, int shown, int other)
+{
+    changed_content(clip, true);
+    if (!drawn(clip))
+        return;
+    Rect box;
+    bool any = false;
+    Transform t = clip.global_transform();
+    const auto& items = clip.symbol().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].kind != ItemKind::Clip && items[i].span.holds(shown) && !items[i].span.holds(other))
+            add_item(clip, i, t, box, any);
+    if (any)
+        m_damage.add(box);
+}
+
+void Stage::note_item(const Clip& clip, size_t index)
+{
+    changed_content(clip, true);
+    if (!drawn(clip))
+        return;
+    Rect box;
+    bool any = false;
+    add_item(clip, index, clip.global_transform(), box, any);
+    if (any)
+        m_damage.add(box);
+}
+
+Rect Stage::stage_box(const Clip& clip) const
+{
+    for (const Clip* c = &clip; c; c = c->parent())
+        if (!c->visible() || c->alpha() <= 0)
+            return {};
+    Rect box;
+    bool any = false;
+    add_art(clip, clip.global_transform(), box, any);
+    return box;
+}
+
+// Texts of fields count as the stage last noted them: the picture being
+// changed away from shows those.
+void Stage::add_item(const Clip& clip, size_t index, const Transform& to_stage, Rect& box, bool& any) const
+{
+    const Item& item = clip.symbol().items[index];
+    if (item.kind == ItemKind::Clip || !item.span.holds(clip.state()))
+        return;
+    Rect r;
+    if (item.kind != ItemKind::Text) {
+        double pad = item.stroke && item.stroke_width > 0 ? item.stroke_width / 2 : 0;
+        r = { item.x - pad, item.y - pad, item.w + 2 * pad, item.h + 2 * pad };
+    } else {
+        std::string expanded;
+        const std::string* text = &expanded;
+        if (const TextField* field = clip.text_for_item(static_cast<int>(index)))
+            text = &field->noted_text;
+        else if (item.name.empty())
+            expanded = clip.expand(item.text);
+        if (text->empty())
+            return;
+        r = m_measure ? m_measure->text_box(item, *text) : Rect { item.x, item.y, item.w, item.h };
+    }
+    Rect m = mapped(to_stage, r);
+    box = any ? united(box, m) : m;
+    any = true;
+}
+
+void Stage::add_art(const Clip& clip, const Transform& to_stage, Rect& box, bool& any) const
+{
+    const auto& items = clip.symbol().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        add_item(clip, i, to_stage, box, any);
+    for (const auto& child : clip.children())
+        if (child->visible() && child->alpha() > 0)
+            add_art(*child, child->local_transform().then(to_stage), box, any);
+}
+
+void Stage::note_texts(Clip& clip)
+{
+    for (auto& [index, field] : clip.m_texts) {
+        if (field.text == field.noted_text && field.color == field.noted_color)
+            continue;
+        // What the old text covered, then what the new one covers.
+        note_item(clip, static_cast<size_t>(index));
+        field.noted_text = field.text;
+        field.noted_color = field.color;
+        note_item(clip, static_cast<size_t>(index));
+    }
+    for (auto& child : clip.m_children)
+        note_texts(*child);
+}
+
+Damage Stage::take_damage()
+{
+    if (m_root)
+        note_texts(*m_root);
+    Damage out = std::move(m_damage);
+    m_damage = {};
+    return out;
 }
 
 void Stage::frame()

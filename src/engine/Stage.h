@@ -52,6 +52,28 @@ private:
     HandlerList<> m_handlers;
 };
 
+// Where the picture may have changed since the host last took the damage:
+// boxes in stage units that hold every pixel that changed (each change adds
+// what it covered before and after), or the whole picture.
+struct Damage {
+    static constexpr size_t max_boxes = 16; // past this, boxes are merged
+
+    bool full = false;
+    std::vector<Rect> boxes;
+
+    bool any() const { return full || !boxes.empty(); }
+    void add(const Rect&);
+};
+
+// Measures the box a text covers as drawn, in its clip's coordinates. The
+// renderer lays texts out and gives the stage one; without it a text counts
+// as its item's box.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    virtual Rect text_box(const Item&, const std::string& text) const = 0;
+};
+
 // Watches what the clips do, for transcripts and tests.
 class StageObserver {
 public:
@@ -89,6 +111,15 @@ public:
     void advance(double ms);
     double time() const { return m_time; }
     std::uint64_t frame_count() const { return m_frame; }
+
+    // Damage: a flag and the boxes of what changed since the last take. Text
+    // fields changed in place are found when the damage is taken.
+    Damage take_damage();
+    bool damaged() const { return m_damage.any(); }
+    void set_text_measure(const TextMeasure* m) { m_measure = m; }
+    // The box, in stage units, of everything the clip draws where it stands
+    // in the tree; empty when it, or an ancestor, is hidden or transparent.
+    Rect stage_box(const Clip&) const;
 
     // Pointer input in stage coordinates.
     Clip* hit_test(Point p) const;
@@ -166,6 +197,18 @@ private:
     void register_timer(Timer*);
     void unregister_timer(Timer*);
     void notify_enter(const Clip&, int state);
+    // Damage over what `clip` and its children draw now; over its own items
+    // that stand on `shown` (its state) but not on `other`; over one item.
+    void note(const Clip&);
+    void note_items(const Clip&, int shown, int other);
+    void note_item(const Clip&, size_t index);
+    void note_full() { m_damage.full = true; }
+    // A new content version for `from` (or only its ancestors) and up.
+    static void changed_content(const Clip& from, bool itself);
+    bool drawn(const Clip&) const;
+    void note_texts(Clip&);
+    void add_item(const Clip&, size_t index, const Transform& to_stage, Rect& box, bool& any) const;
+    void add_art(const Clip&, const Transform& to_stage, Rect& box, bool& any) const;
 
     const Library& m_library;
     const ClassRegistry& m_classes;
@@ -178,6 +221,9 @@ private:
     int m_busy = 0;
 
     Clip* m_pressed = nullptr; // the clip a press reached, until release or roll-out
+    Damage m_damage { true, {} };
+    std::uint64_t m_clips_made = 0;
+    const TextMeasure* m_measure = nullptr;
 
     HandlerList<int> m_swipe;
     HandlerList<> m_frame_handlers;

@@ -4,12 +4,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -50,6 +52,7 @@ struct Box {
 
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     bool meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool holds(const Box& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
     void add(const Box& o)
     {
         if (o.empty())
@@ -244,8 +247,13 @@ void ellipse(cairo_t* cr, double x, double y, double w, double h)
     cairo_restore(cr);
 }
 
-void fill_and_stroke(cairo_t* cr, const engine::Item& item)
+// `whole`: the shape is drawn with the clip lifted (see draw_stage_part).
+void fill_and_stroke(cairo_t* cr, const engine::Item& item, bool whole)
 {
+    if (whole) {
+        cairo_save(cr);
+        cairo_reset_clip(cr);
+    }
     if (item.fill) {
         set_source(cr, *item.fill);
         cairo_fill_preserve(cr);
@@ -255,6 +263,8 @@ void fill_and_stroke(cairo_t* cr, const engine::Item& item)
         cairo_set_line_width(cr, item.stroke_width);
         cairo_stroke_preserve(cr);
     }
+    if (whole)
+        cairo_restore(cr);
     cairo_new_path(cr);
 }
 
@@ -276,6 +286,10 @@ struct Walk {
     Box target;
     Cover cover;
     bool painting = true; // false until the walk reaches the cover
+    // Shapes that the target's edge would cut are drawn whole (see
+    // draw_stage_part), but for upright plain rects, which Cairo cuts exactly.
+    bool whole_shapes = false;
+    LayerSource* layers = nullptr;
 };
 
 // Strokes reach half their width beyond the path.
@@ -471,6 +485,14 @@ void draw_child(Walk& walk, const engine::Clip& child)
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
+    if (walk.layers && walk.painting && child.children().size() >= LayerSource::min_children) {
+        cairo_get_matrix(cr, &m);
+        const Box art = art_box(child, m);
+        if (art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1)) {
+            cairo_restore(cr);
+            return;
+        }
+    }
     if (child.alpha() < 1 && !walk.painting) {
         // A faded clip never holds the cover: it lies wholly under it.
     } else if (child.alpha() < 1) {
@@ -482,7 +504,8 @@ void draw_child(Walk& walk, const engine::Clip& child)
         if (art.meets(walk.target)) {
             Walk inner { cr,
                 { std::floor(std::max(art.x0, walk.target.x0)), std::floor(std::max(art.y0, walk.target.y0)),
-                    std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) } };
+                    std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) },
+                {}, true, walk.whole_shapes, nullptr };
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, inner.target.x0, inner.target.y0, inner.target.x1 - inner.target.x0, inner.target.y1 - inner.target.y0);
             cairo_clip(cr);
@@ -529,16 +552,19 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
                 draw_text(walk, m, item, *text, color);
             continue;
         }
-        if (!device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item)).meets(walk.target))
+        const Box box = device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item));
+        if (!box.meets(walk.target))
             continue;
+        const bool whole = walk.whole_shapes && !walk.target.holds(box)
+            && !(item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0);
         switch (item.kind) {
         case engine::ItemKind::Rect:
             rounded_rect(cr, item.x, item.y, item.w, item.h, item.radius);
-            fill_and_stroke(cr, item);
+            fill_and_stroke(cr, item, whole);
             break;
         case engine::ItemKind::Ellipse:
             ellipse(cr, item.x, item.y, item.w, item.h);
-            fill_and_stroke(cr, item);
+            fill_and_stroke(cr, item, whole);
             break;
         case engine::ItemKind::Image:
             draw_image(cr, clip, item);
@@ -554,6 +580,75 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
             draw_child(walk, *child);
 }
 
+class LaidOutMeasure final : public engine::TextMeasure {
+public:
+    engine::Rect text_box(const engine::Item& item, const std::string& text) const override
+    {
+        const TextCache::Text& t = laid_out(item, text);
+        return { item.x + t.ink_x - 1, text_top(item, t) + t.ink_y - 1, t.ink_w + 2, t.ink_h + 2 };
+    }
+};
+
+}
+
+const engine::TextMeasure& text_measure()
+{
+    static const LaidOutMeasure measure;
+    return measure;
+}
+
+TextWarmUp::TextWarmUp(const engine::Library& library, double scale)
+    : m_scale(scale)
+{
+    // Every set of values a placement gives, for texts that name them.
+    std::vector<const std::map<std::string, std::string>*> values;
+    for (const auto& [name, symbol] : library.symbols())
+        for (const engine::Item& item : symbol.items)
+            if (item.kind == engine::ItemKind::Clip && !item.vars.empty())
+                values.push_back(&item.vars);
+    auto expand = [](const std::string& text, const std::map<std::string, std::string>& vars) {
+        return engine::expand_values(text, [&](std::string_view name) {
+            auto it = vars.find(std::string(name));
+            return it == vars.end() ? std::string() : it->second;
+        });
+    };
+    std::set<std::tuple<std::string, double, bool, int, double>> seen;
+    auto add = [&](const engine::Item& item, std::string text) {
+        if (!text.empty() && seen.emplace(text, item.size, item.bold, static_cast<int>(item.align), item.w).second)
+            m_texts.emplace_back(&item, std::move(text));
+    };
+    for (const auto& [name, symbol] : library.symbols())
+        for (const engine::Item& item : symbol.items) {
+            if (item.kind != engine::ItemKind::Text)
+                continue;
+            if (item.text.find("${") == std::string::npos)
+                add(item, item.text);
+            else
+                for (size_t v = 0; v < std::min(values.size(), TextWarmUp::max_values); ++v)
+                    add(item, expand(item.text, *values[v]));
+        }
+}
+
+bool TextWarmUp::run(double budget_ms)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (m_next < m_texts.size()
+        && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budget_ms) {
+        const auto& [item, text] = m_texts[m_next++];
+        const TextCache::Text& t = laid_out(*item, text);
+        // A picture just large enough for the ink, so that no glyph is left
+        // out as lying outside it.
+        const int w = std::clamp(static_cast<int>(std::ceil((t.ink_w + 2) * m_scale)), 1, 4096);
+        const int h = std::clamp(static_cast<int>(std::ceil((t.ink_h + 2) * m_scale)), 1, 4096);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, m_scale, m_scale);
+        cairo_translate(cr, 1 - t.ink_x, 1 - t.ink_y);
+        pango_cairo_show_layout(cr, t.layout);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    return m_next >= m_texts.size();
 }
 
 void draw_clip(cairo_t* cr, const engine::Clip& clip)
@@ -566,6 +661,24 @@ void draw_stage(cairo_t* cr, const engine::Stage& stage)
 {
     if (const engine::Clip* root = stage.root()) {
         Walk walk = start_walk(cr, *root, true);
+        draw_child(walk, *root);
+    }
+}
+
+void draw_stage_part(cairo_t* cr, const engine::Stage& stage, const Background& background, LayerSource* layers)
+{
+    const engine::Clip* root = stage.root();
+    Walk walk = root ? start_walk(cr, *root, true) : Walk { cr, clip_box(cr), {}, true };
+    // An opaque rect over all of it paints the background over anyway.
+    if (!walk.cover.clip) {
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, background.r, background.g, background.b);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    if (root) {
+        walk.whole_shapes = true;
+        walk.layers = layers;
         draw_child(walk, *root);
     }
 }

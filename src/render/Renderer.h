@@ -8,6 +8,8 @@
 #include "platform/Picture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -20,6 +22,57 @@ void draw_clip(cairo_t*, const engine::Clip&);
 
 // Draws the stage's root with its own transform, in stage units.
 void draw_stage(cairo_t*, const engine::Stage&);
+// Composites whole subtrees from pictures of them kept elsewhere.
+class LayerSource {
+public:
+    // Only subtrees of at least this many children are offered.
+    static constexpr size_t min_children = 4;
+
+    virtual ~LayerSource() = default;
+    // Draws `clip` and its children, with its alpha, where the context's
+    // matrix (the clip's own transform applied) puts it; false to leave it
+    // to the walk. `art` is its device box.
+    virtual bool draw_layer(cairo_t*, const engine::Clip&, double art_x0, double art_y0, double art_x1, double art_y1) = 0;
+};
+
+// The same, for a part of a picture (the context's clip) whose pixels must
+// come out as in a whole draw: Cairo cuts a curved shape's path at the clip,
+// which moves its antialiased edges by a level here and there, so shapes that
+// cross the clip's edge are drawn with the clip lifted and may paint outside
+// it. The background is painted first where no opaque rect of the stage's
+// covers the clip. Children may come from `layers`.
+struct Background {
+    double r = 1, g = 1, b = 1;
+};
+void draw_stage_part(cairo_t*, const engine::Stage&, const Background&, LayerSource* layers = nullptr);
+
+// Measures texts as this renderer lays them out, for the stage's damage
+// boxes: the ink grown by one stage unit.
+const engine::TextMeasure& text_measure();
+
+// Lays out and draws, into a scratch picture, the texts that the library's
+// symbols show (their own texts, and those with ${name} filled in from
+// placements' values), at `scale` device pixels a stage unit: the first
+// draw of a screen then finds its fonts loaded and its glyphs (emoji above
+// all) rendered. Works in turns, so that frames stay short while it runs.
+class TextWarmUp {
+public:
+    // A text that names values is warmed with those of the first placements
+    // in the library only: each glyph drawn stays in Cairo's caches, and all
+    // of them (every encounter's words and emoji) would hold some 60 MB more
+    // at scale 1. Sixteen is the album's first page.
+    static constexpr size_t max_values = 16;
+
+    TextWarmUp(const engine::Library&, double scale);
+    // Works for about `budget_ms`; true once every text is done.
+    bool run(double budget_ms);
+    size_t remaining() const { return m_texts.size() - m_next; }
+
+private:
+    std::vector<std::pair<const engine::Item*, std::string>> m_texts;
+    size_t m_next = 0;
+    double m_scale;
+};
 
 // Captures into an opaque picture, white where nothing is drawn.
 class CairoCapture final : public platform::Capture {

@@ -278,7 +278,20 @@ bool GameUnderTest::wait_for_label(const std::string& label, int limit_ms)
 bool GameUnderTest::wait_frames(std::uint64_t frames)
 {
     const std::uint64_t until = m_window->view().frames_stepped() + frames;
-    return run_until([&] { return m_window->view().frames_stepped() >= until; });
+    if (!run_until([&] { return m_window->view().frames_stepped() >= until; }))
+        return false;
+    // The game's frames come from a timer, apart from GTK's frame clock,
+    // which runs only when something asks for it: let it lay out and paint
+    // once more, so that the window shows what those frames left.
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(m_window->view().drawing_area());
+    if (!clock)
+        return true;
+    bool painted = false;
+    const gulong id = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* done) { *done = true; }), &painted);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+    const bool ok = run_until([&] { return painted; });
+    g_signal_handler_disconnect(clock, id);
+    return ok;
 }
 
 platform::Picture reference_drawing(desktop::GameWindow& window)

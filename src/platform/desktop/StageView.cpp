@@ -3,9 +3,11 @@
 #include "engine/Stage.h"
 #include "game/Game.h"
 #include "render/Renderer.h"
+#include "render/Retained.h"
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace desktop {
@@ -14,6 +16,9 @@ namespace {
 
 // Slower than this (pixels a second) a drag is no swipe.
 constexpr double min_swipe_speed = 250;
+
+// Of a frame's 33 ms, what the warm-up of texts may take.
+constexpr double warm_up_ms_per_frame = 8;
 
 }
 
@@ -42,6 +47,7 @@ std::optional<int> swipe_direction(double vx, double vy)
 }
 
 StageView::StageView()
+    : m_picture(std::make_unique<render::RetainedPicture>())
 {
     m_overlay = gtk_overlay_new();
     g_object_ref_sink(m_overlay);
@@ -54,21 +60,7 @@ StageView::StageView()
     gtk_drawing_area_set_draw_func(
         GTK_DRAWING_AREA(m_area),
         [](GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
-            auto* self = static_cast<StageView*>(data);
-            cairo_set_source_rgb(cr, stage_background.r, stage_background.g, stage_background.b);
-            cairo_paint(cr);
-            if (!self->m_game || !self->m_game->running())
-                return;
-            // The cairo context is at the surface's scale already, so vector
-            // art and text come out crisp at every scale factor. Nothing is
-            // clipped to the stage: the game lays things beyond it (the banner
-            // below on a tall window) that the visible area shows.
-            const StageFit f = StageFit::into(width, height);
-            cairo_save(cr);
-            cairo_translate(cr, f.offset_x, f.offset_y);
-            cairo_scale(cr, f.scale, f.scale);
-            render::draw_stage(cr, self->m_game->stage());
-            cairo_restore(cr);
+            static_cast<StageView*>(data)->draw(cr, width, height);
         },
         this, nullptr);
 
@@ -76,6 +68,12 @@ StageView::StageView()
         auto* self = static_cast<StageView*>(data);
         if (self->on_resize)
             self->on_resize();
+    }),
+        this);
+
+    // A new scale factor gives the picture a new size in device pixels.
+    g_signal_connect(m_area, "notify::scale-factor", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
+        gtk_widget_queue_draw(static_cast<StageView*>(data)->m_area);
     }),
         this);
 
@@ -140,7 +138,10 @@ StageView::StageView()
 
 StageView::~StageView()
 {
-    gtk_widget_remove_tick_callback(m_area, m_tick_id);
+    if (m_tick_id)
+        gtk_widget_remove_tick_callback(m_area, m_tick_id);
+    if (m_timer_id)
+        g_source_remove(m_timer_id);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m_area), nullptr, nullptr, nullptr);
     g_signal_handlers_disconnect_by_data(m_area, this);
     // The controllers' handlers point here too.
@@ -157,43 +158,109 @@ StageView::~StageView()
 void StageView::set_game(game::Game* game)
 {
     m_game = game;
-    redraw();
+    m_picture->drop();
+    gtk_widget_queue_draw(m_area);
 }
 
 double StageView::width() const { return gtk_widget_get_width(m_area); }
 double StageView::height() const { return gtk_widget_get_height(m_area); }
 StageFit StageView::fit() const { return StageFit::into(width(), height()); }
 
-void StageView::redraw() { gtk_widget_queue_draw(m_area); }
-
-gboolean StageView::on_tick(GtkWidget*, GdkFrameClock* clock, void* data)
+void StageView::redraw()
 {
-    static_cast<StageView*>(data)->tick(gdk_frame_clock_get_frame_time(clock));
-    return G_SOURCE_CONTINUE;
+    if (!m_game || !m_game->running()) {
+        // Once, for the background alone.
+        if (m_picture->surface()) {
+            m_picture->drop();
+            gtk_widget_queue_draw(m_area);
+        }
+        return;
+    }
+    if (m_picture->take_damage(m_game->stage()))
+        gtk_widget_queue_draw(m_area);
+}
+
+void StageView::draw(cairo_t* cr, int width, int height)
+{
+    if (!m_game || !m_game->running()) {
+        cairo_set_source_rgb(cr, stage_background.r, stage_background.g, stage_background.b);
+        cairo_paint(cr);
+        return;
+    }
+    // The picture is kept in device pixels, so vector art and text come out
+    // crisp at every scale factor. Nothing is clipped to the stage: the game
+    // lays things beyond it (the banner below on a tall window) that the
+    // visible area shows.
+    const int scale = std::max(gtk_widget_get_scale_factor(m_area), 1);
+    const StageFit f = StageFit::into(width, height);
+    render::Placement placement { width * scale, height * scale, f.scale * scale, f.offset_x * scale,
+        f.offset_y * scale, stage_background.r, stage_background.g, stage_background.b };
+    m_picture->update(m_game->stage(), placement);
+    if (!m_warm_up && !m_warmed)
+        m_warm_up = std::make_unique<render::TextWarmUp>(m_game->stage().library(), placement.scale);
+    if (!m_picture->surface())
+        return;
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    cairo_set_source_surface(cr, m_picture->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// The frame clock is only watched until the area has a size. From then on a
+// timer steps the game's frames: the frame clock ticks at the display's rate
+// and costs a busy main loop even when nothing is drawn, whereas the game
+// needs 30 wake-ups a second, and a draw only when its picture changed.
+gboolean StageView::on_tick(GtkWidget*, GdkFrameClock*, void* data)
+{
+    auto* self = static_cast<StageView*>(data);
+    if (self->width() <= 0 || self->height() <= 0)
+        return G_SOURCE_CONTINUE;
+    self->m_tick_id = 0;
+    self->m_ready = true;
+    self->m_last_frame_us = g_get_monotonic_time();
+    if (self->on_ready)
+        self->on_ready();
+    self->redraw();
+    self->schedule_frame();
+    return G_SOURCE_REMOVE;
+}
+
+void StageView::schedule_frame()
+{
+    // Wakes when the next frame falls due on the pacer's clock.
+    constexpr double frame_us = engine::Stage::frame_ms * 1000.0;
+    const double wait_ms = std::max(frame_us - m_pacer.backlog_us(), 0.0) / 1000.0;
+    m_timer_id = g_timeout_add(static_cast<guint>(std::ceil(wait_ms)), &StageView::on_timer, this);
+}
+
+gboolean StageView::on_timer(void* data)
+{
+    auto* self = static_cast<StageView*>(data);
+    self->tick(g_get_monotonic_time());
+    self->schedule_frame();
+    return G_SOURCE_REMOVE;
 }
 
 void StageView::tick(gint64 now_us)
 {
-    if (!m_ready) {
-        if (width() <= 0 || height() <= 0)
-            return;
-        m_ready = true;
-        m_last_frame_us = now_us;
-        if (on_ready)
-            on_ready();
-        redraw();
-        return;
-    }
     const double elapsed = static_cast<double>(now_us - m_last_frame_us);
     m_last_frame_us = now_us;
     const int due = m_pacer.frames_due(elapsed);
-    if (due == 0 || !m_game || !m_game->running())
-        return;
-    for (int i = 0; i < due && m_game->running(); ++i) {
+    for (int i = 0; i < due && m_game && m_game->running(); ++i) {
         m_game->step_frame();
         ++m_frames;
     }
+    // Also without a frame: timers and notices of the platform change the
+    // clips between wake-ups. A still picture queues no draw.
     redraw();
+    // The first frames (the boot screen's) are cheap to draw; the time left
+    // in them loads the fonts and glyphs that the screens after them need.
+    if (m_warm_up && m_warm_up->run(warm_up_ms_per_frame)) {
+        m_warm_up.reset();
+        m_warmed = true;
+    }
 }
 
 }

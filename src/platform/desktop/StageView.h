@@ -1,8 +1,9 @@
 #pragma once
 // The stage in the window: a GtkDrawingArea inside a GtkOverlay (on which
-// the web views lie). It draws the game scaled to fit, background around it,
-// maps pointer input and swipes to stage units and steps the game's frames
-// from the frame clock.
+// the web views lie). It steps the game's frames at 30 a second from a timer,
+// draws the game scaled to fit with background around it from a picture kept
+// between frames (a draw is queued only when the picture changed), and maps
+// pointer input and swipes to stage units.
 
 #include "platform/desktop/StageFit.h"
 
@@ -10,13 +11,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkFrameClock GdkFrameClock;
+typedef struct _cairo cairo_t;
 
 namespace game {
 class Game;
+}
+
+namespace render {
+class RetainedPicture;
+class TextWarmUp;
 }
 
 namespace desktop {
@@ -71,21 +79,30 @@ public:
     // Runs after every change of the area's size.
     std::function<void()> on_resize;
 
+    // Queues a draw when the game's clips changed the picture.
     void redraw();
     std::uint64_t frames_stepped() const { return m_frames; }
+    const render::RetainedPicture& picture() const { return *m_picture; }
 
 private:
     static gboolean on_tick(GtkWidget*, GdkFrameClock*, void* self);
-    void tick(gint64 frame_time_us);
+    static gboolean on_timer(void* self);
+    void schedule_frame();
+    void tick(gint64 now_us);
+    void draw(cairo_t*, int width, int height);
 
     GtkWidget* m_overlay = nullptr;
     GtkWidget* m_area = nullptr;
     game::Game* m_game = nullptr;
+    std::unique_ptr<render::RetainedPicture> m_picture;
+    std::unique_ptr<render::TextWarmUp> m_warm_up; // made at the first draw, at its scale
+    bool m_warmed = false;
     FramePacer m_pacer;
     gint64 m_last_frame_us = -1;
     bool m_ready = false;
     std::uint64_t m_frames = 0;
-    unsigned m_tick_id = 0;
+    unsigned m_tick_id = 0;  // until the area has a size
+    unsigned m_timer_id = 0; // the next frame's wake-up
 };
 
 }

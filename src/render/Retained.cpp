@@ -1,0 +1,248 @@
+#include "render/Retained.h"
+
+#include "render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+// Antialiasing reaches less than this many device pixels beyond the boxes.
+constexpr int edge_px = 2;
+
+cairo_rectangle_int_t device_rect(const engine::Rect& r, const Placement& p)
+{
+    int x0 = static_cast<int>(std::floor(r.x * p.scale + p.offset_x)) - edge_px;
+    int y0 = static_cast<int>(std::floor(r.y * p.scale + p.offset_y)) - edge_px;
+    int x1 = static_cast<int>(std::ceil((r.x + r.w) * p.scale + p.offset_x)) + edge_px;
+    int y1 = static_cast<int>(std::ceil((r.y + r.h) * p.scale + p.offset_y)) + edge_px;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, p.width);
+    y1 = std::min(y1, p.height);
+    return { x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0) };
+}
+
+// Cairo cuts shapes at the edges of the clip that it draws in, which moves
+// antialiased edges there by a level now and then. So a region is drawn into
+// a scratch picture with a clip this much larger on every side, and only the
+// region itself is copied over. The scratch picture is as large as the
+// picture (same device coordinates, so glyphs round to the same pixels).
+constexpr int margin_px = 4;
+
+// Subtrees tracked for layers at most (most have no picture).
+constexpr size_t max_layers = 64;
+
+void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placement& p, const cairo_rectangle_int_t& r,
+    LayerSource* layers)
+{
+    cairo_save(scratch);
+    cairo_rectangle(scratch, r.x - margin_px, r.y - margin_px, r.width + 2 * margin_px, r.height + 2 * margin_px);
+    cairo_clip(scratch);
+    cairo_translate(scratch, p.offset_x, p.offset_y);
+    cairo_scale(scratch, p.scale, p.scale);
+    draw_stage_part(scratch, stage, { p.background_r, p.background_g, p.background_b }, layers);
+    cairo_restore(scratch);
+
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, cairo_get_target(scratch), 0, 0);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}
+
+RetainedPicture::~RetainedPicture() { drop(); }
+
+void RetainedPicture::drop_layer(std::uint64_t id)
+{
+    auto it = m_layers.find(id);
+    if (it == m_layers.end())
+        return;
+    if (cairo_surface_t* picture = it->second.picture) {
+        m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(picture)) * cairo_image_surface_get_height(picture);
+        cairo_surface_destroy(picture);
+    }
+    m_layer_use.erase(it->second.use);
+    m_layers.erase(it);
+}
+
+void RetainedPicture::drop_layers()
+{
+    while (!m_layer_use.empty())
+        drop_layer(m_layer_use.front());
+}
+
+bool RetainedPicture::draw_layer(cairo_t* cr, const engine::Clip& clip, double x0, double y0, double x1, double y1)
+{
+    const double picture_px = static_cast<double>(m_placement.width) * m_placement.height;
+    if ((x1 - x0) * (y1 - y0) < min_layer_share * picture_px)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto [it, fresh] = m_layers.try_emplace(clip.id());
+    Layer& l = it->second;
+    if (fresh)
+        l.use = m_layer_use.insert(m_layer_use.end(), clip.id());
+    else
+        m_layer_use.splice(m_layer_use.end(), m_layer_use, l.use);
+    const bool same = !fresh && l.content == clip.content_version() && l.xx == m.xx && l.yx == m.yx && l.xy == m.xy
+        && l.yy == m.yy;
+    // Decided once an update, for all the rectangles of its region.
+    if (!fresh && l.update == m_updates)
+        return l.moved && composite(cr, clip, l, m);
+    const bool moved = same && (l.tx != m.x0 || l.ty != m.y0);
+    l.update = m_updates;
+    l.moved = moved;
+    if (!same) {
+        if (l.picture) {
+            m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(l.picture)) * cairo_image_surface_get_height(l.picture);
+            cairo_surface_destroy(l.picture);
+            l.picture = nullptr;
+        }
+        l.content = clip.content_version();
+        l.xx = m.xx;
+        l.yx = m.yx;
+        l.xy = m.xy;
+        l.yy = m.yy;
+    }
+    l.tx = m.x0;
+    l.ty = m.y0;
+    while (m_layers.size() > max_layers && m_layer_use.front() != clip.id())
+        drop_layer(m_layer_use.front());
+    Layer& layer = l;
+    // Still (or new, or changed): drawn as usual, exactly.
+    if (!moved)
+        return false;
+    if (!layer.picture) {
+        const int px0 = static_cast<int>(std::floor(x0)), py0 = static_cast<int>(std::floor(y0));
+        const int w = static_cast<int>(std::ceil(x1)) - px0, h = static_cast<int>(std::ceil(y1)) - py0;
+        const size_t bytes = static_cast<size_t>(w) * h * 4;
+        const size_t cap = static_cast<size_t>(picture_px) * 4 * max_layer_pictures;
+        if (bytes > cap / 2)
+            return false;
+        while (m_layer_bytes + bytes > cap && m_layer_use.front() != clip.id())
+            drop_layer(m_layer_use.front());
+        layer.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        m_layer_bytes += static_cast<size_t>(cairo_image_surface_get_stride(layer.picture)) * h;
+        cairo_t* lc = cairo_create(layer.picture);
+        cairo_translate(lc, -px0, -py0);
+        cairo_transform(lc, &m);
+        draw_clip(lc, clip);
+        cairo_destroy(lc);
+        cairo_surface_flush(layer.picture);
+        layer.picture_tx = m.x0;
+        layer.picture_ty = m.y0;
+        layer.x = px0;
+        layer.y = py0;
+    }
+    return composite(cr, clip, layer, m);
+}
+
+bool RetainedPicture::composite(cairo_t* cr, const engine::Clip& clip, Layer& layer, const cairo_matrix_t& m)
+{
+    // At whole device pixels from where it was drawn.
+    const long dx = std::lround(m.x0 - layer.picture_tx), dy = std::lround(m.y0 - layer.picture_ty);
+    const int x = layer.x + static_cast<int>(dx), y = layer.y + static_cast<int>(dy);
+    if (std::none_of(m_shifts.begin(), m_shifts.end(), [&](const LayerShift& s) { return s.clip == clip.id(); }))
+        m_shifts.push_back({ clip.id(), layer.picture_tx + static_cast<double>(dx) - m.x0,
+        layer.picture_ty + static_cast<double>(dy) - m.y0 });
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, layer.picture, x, y);
+    cairo_paint_with_alpha(cr, clip.alpha());
+    cairo_restore(cr);
+    const cairo_rectangle_int_t area { x, y, cairo_image_surface_get_width(layer.picture),
+        cairo_image_surface_get_height(layer.picture) };
+    cairo_region_union_rectangle(m_inexact_next, &area);
+    return true;
+}
+
+void RetainedPicture::drop()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+    if (m_scratch)
+        cairo_surface_destroy(m_scratch);
+    m_surface = m_scratch = nullptr;
+    m_damage = { true, {} };
+    if (m_inexact)
+        cairo_region_destroy(m_inexact);
+    m_inexact = nullptr;
+    drop_layers();
+}
+
+bool RetainedPicture::take_damage(engine::Stage& stage)
+{
+    // Boxes noted from here on measure texts as they are drawn.
+    stage.set_text_measure(&text_measure());
+    engine::Damage d = stage.take_damage();
+    if (d.full)
+        m_damage.full = true;
+    for (const engine::Rect& r : d.boxes)
+        m_damage.add(r);
+    return m_damage.any() || (m_inexact && !cairo_region_is_empty(m_inexact));
+}
+
+void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
+{
+    take_damage(stage);
+    if (placement.width <= 0 || placement.height <= 0)
+        return;
+    if (!m_surface || !(placement == m_placement)) {
+        drop();
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, placement.width, placement.height);
+        m_scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, placement.width, placement.height);
+        m_placement = placement;
+    }
+    m_shifts.clear();
+    ++m_updates;
+    const bool inexact = m_inexact && !cairo_region_is_empty(m_inexact);
+    if (!m_damage.any() && !inexact)
+        return;
+    m_inexact_next = cairo_region_create();
+    cairo_t* cr = cairo_create(m_surface);
+    cairo_t* scratch = cairo_create(m_scratch);
+    cairo_rectangle_int_t all { 0, 0, placement.width, placement.height };
+    if (m_damage.full) {
+        draw_rect(cr, scratch, stage, placement, all, this);
+    } else {
+        cairo_region_t* region = inexact ? cairo_region_copy(m_inexact) : cairo_region_create();
+        cairo_region_intersect_rectangle(region, &all);
+        for (const engine::Rect& r : m_damage.boxes) {
+            cairo_rectangle_int_t d = device_rect(r, placement);
+            if (d.width > 0 && d.height > 0)
+                cairo_region_union_rectangle(region, &d);
+        }
+        int n = cairo_region_num_rectangles(region);
+        if (n > max_rects) {
+            cairo_rectangle_int_t extents;
+            cairo_region_get_extents(region, &extents);
+            draw_rect(cr, scratch, stage, placement, extents, this);
+        } else {
+            for (int i = 0; i < n; ++i) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(region, i, &r);
+                draw_rect(cr, scratch, stage, placement, r, this);
+            }
+        }
+        cairo_region_destroy(region);
+    }
+    cairo_destroy(scratch);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_surface);
+    m_damage = {};
+    if (m_inexact)
+        cairo_region_destroy(m_inexact);
+    m_inexact = m_inexact_next;
+    m_inexact_next = nullptr;
+    ++m_draws;
+}
+
+}
