@@ -7,6 +7,7 @@
 #include "platform/desktop/GstAudio.h"
 #include "platform/desktop/Host.h"
 
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -164,4 +165,30 @@ TEST(AudioOutputTest, NoUsableOutputMeansSilence)
     channel->set_end_handler([&] { ended = true; });
     channel->stop();
     EXPECT_FALSE(ended);
+}
+
+TEST(AudioOutputTest, TheSystemsFallbackOnNoOutputMeansSilenceAndNoDecoding)
+{
+    // With no sink it may use, autoaudiosink plays into a fakesink of its
+    // own, as on a machine without a sound card or sound server.
+    GList* sinks = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_SINK | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_NONE);
+    std::vector<std::pair<GstPluginFeature*, guint>> ranks;
+    for (GList* l = sinks; l; l = l->next) {
+        auto* f = GST_PLUGIN_FEATURE(l->data);
+        ranks.emplace_back(f, gst_plugin_feature_get_rank(f));
+        gst_plugin_feature_set_rank(f, GST_RANK_NONE);
+    }
+    {
+        Host host;
+        GstAudio audio(sounds, host, "autoaudiosink");
+        auto music = audio.open_stream("bgm.mp3");
+        auto channel = music->play(0, 100);
+        ASSERT_TRUE(run_until([&] { return audio.silent(); }));
+        EXPECT_TRUE(run_until([&] { return audio.music_playing() == 0; }));
+        audio.play_effect("se1");
+        EXPECT_EQ(audio.effects_playing("se1"), 0u);
+    }
+    for (auto [f, rank] : ranks)
+        gst_plugin_feature_set_rank(f, rank);
+    gst_plugin_feature_list_free(sinks);
 }

@@ -2,8 +2,9 @@
 
 #include <gst/gst.h>
 
-#include <utility>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace desktop {
 
@@ -15,6 +16,34 @@ constexpr guint play_flag_soft_volume = 0x10;
 
 // More copies of one effect than this only add noise.
 constexpr size_t max_players_per_effect = 6;
+
+bool made_by(GstElement* element, const char* factory)
+{
+    GstElementFactory* f = gst_element_get_factory(element);
+    return f && std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)), factory) == 0;
+}
+
+// Where no output opens, autoaudiosink falls back on a fakesink of its own:
+// the sound then goes nowhere, and decoding it only costs time.
+bool plays_to_nowhere(GstElement* bin)
+{
+    bool nowhere = false;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(bin));
+    GValue item = G_VALUE_INIT;
+    while (!nowhere && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        if (made_by(element, "fakesink")) {
+            GstObject* parent = gst_object_get_parent(GST_OBJECT(element));
+            nowhere = parent && GST_IS_ELEMENT(parent) && made_by(GST_ELEMENT(parent), "autoaudiosink");
+            if (parent)
+                gst_object_unref(parent);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return nowhere;
+}
 
 }
 
@@ -69,6 +98,8 @@ public:
 
 protected:
     virtual void on_async_done() { }
+    // The output turned out to go nowhere: a play under way ends quietly.
+    virtual void on_silenced() { }
     virtual void on_segment_done() { }
     // May free the player.
     virtual void on_eos() { }
@@ -85,7 +116,13 @@ private:
         const bool from_pipeline = GST_MESSAGE_SRC(message) == GST_OBJECT(self->m_bin);
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE:
-            if (from_pipeline)
+            if (!from_pipeline)
+                break;
+            if (!self->m_audio.silent() && plays_to_nowhere(self->m_bin))
+                self->m_audio.set_silent();
+            if (self->m_audio.silent())
+                self->on_silenced();
+            else
                 self->on_async_done();
             break;
         case GST_MESSAGE_SEGMENT_DONE:
@@ -219,6 +256,8 @@ private:
         if (m_state == State::Waiting)
             start();
     }
+
+    void on_silenced() override { stop(); }
 
     void on_segment_done() override
     {
