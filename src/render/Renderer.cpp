@@ -290,6 +290,9 @@ struct Walk {
     // draw_stage_part), but for upright plain rects, which Cairo cuts exactly.
     bool whole_shapes = false;
     LayerSource* layers = nullptr;
+    // A probe draws nothing: it joins here the boxes of the shapes it would
+    // draw whole.
+    Box* cut = nullptr;
 };
 
 // Strokes reach half their width beyond the path.
@@ -505,7 +508,12 @@ void draw_child(Walk& walk, const engine::Clip& child)
             Walk inner { cr,
                 { std::floor(std::max(art.x0, walk.target.x0)), std::floor(std::max(art.y0, walk.target.y0)),
                     std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) },
-                {}, true, walk.whole_shapes, nullptr };
+                {}, true, walk.whole_shapes, nullptr, walk.cut };
+            if (walk.cut) {
+                draw_tree(inner, child);
+                cairo_restore(cr);
+                return;
+            }
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, inner.target.x0, inner.target.y0, inner.target.x1 - inner.target.x0, inner.target.y1 - inner.target.y0);
             cairo_clip(cr);
@@ -547,6 +555,8 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
             walk.painting = true;
         }
         if (item.kind == engine::ItemKind::Text) {
+            if (walk.cut)
+                continue;
             uint32_t color = 0;
             if (const std::string* text = shown_text(clip, index, item, expanded, color))
                 draw_text(walk, m, item, *text, color);
@@ -557,6 +567,11 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
             continue;
         const bool whole = walk.whole_shapes && !walk.target.holds(box)
             && !(item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0);
+        if (walk.cut) {
+            if (whole && item.kind != engine::ItemKind::Image)
+                walk.cut->add(box);
+            continue;
+        }
         switch (item.kind) {
         case engine::ItemKind::Rect:
             rounded_rect(cr, item.x, item.y, item.w, item.h, item.radius);
@@ -681,6 +696,22 @@ void draw_stage_part(cairo_t* cr, const engine::Stage& stage, const Background& 
         walk.layers = layers;
         draw_child(walk, *root);
     }
+}
+
+std::optional<CutBox> cut_shapes(cairo_t* cr, const engine::Stage& stage, LayerSource* layers)
+{
+    const engine::Clip* root = stage.root();
+    if (!root)
+        return std::nullopt;
+    Box cut;
+    Walk walk = start_walk(cr, *root, true);
+    walk.whole_shapes = true;
+    walk.layers = layers;
+    walk.cut = &cut;
+    draw_child(walk, *root);
+    if (cut.empty())
+        return std::nullopt;
+    return CutBox { cut.x0, cut.y0, cut.x1, cut.y1 };
 }
 
 platform::Picture CairoCapture::capture(const engine::Clip& clip, int width, int height)

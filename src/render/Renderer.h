@@ -7,6 +7,7 @@
 #include "platform/Capture.h"
 #include "platform/Picture.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,15 @@ struct Background {
     double r = 1, g = 1, b = 1;
 };
 void draw_stage_part(cairo_t*, const engine::Stage&, const Background&, LayerSource* layers = nullptr);
+
+// The device box of the shapes that draw_stage_part would draw with the clip
+// lifted, found by the same walk without drawing (`layers` are asked as in
+// the draw); none when every shape it draws lies inside the clip or is an
+// upright plain rect. Such a draw paints nothing outside the clip.
+struct CutBox {
+    double x0, y0, x1, y1;
+};
+std::optional<CutBox> cut_shapes(cairo_t*, const engine::Stage&, LayerSource* layers);
 
 // Measures texts as this renderer lays them out, for the stage's damage
 // boxes: the ink grown by one stage unit.

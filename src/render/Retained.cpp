@@ -37,7 +37,8 @@ constexpr int margin_px = 4;
 // Subtrees tracked for layers at most (most have no picture).
 constexpr size_t max_layers = 64;
 
-void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placement& p, const cairo_rectangle_int_t& r,
+// Through the scratch picture, for a rect whose edge cuts curved shapes.
+void draw_rect_apart(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placement& p, const cairo_rectangle_int_t& r,
     LayerSource* layers)
 {
     cairo_save(scratch);
@@ -56,6 +57,48 @@ void draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const Placem
     cairo_restore(cr);
 }
 
+// Times a rect is grown to hold the curved shapes that its edge cuts before
+// it is drawn apart instead.
+constexpr int max_grow = 2;
+
+}
+
+void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const cairo_rectangle_int_t& r)
+{
+    // Straight into the picture, clipped to the rect, when its edge cuts no
+    // curved shape: upright rects, glyphs and layers at whole pixels come out
+    // the same cut by a clip at whole pixels. Curved shapes that the edge
+    // cuts grow the rect to hold them.
+    const Placement& p = m_placement;
+    cairo_rectangle_int_t grown = r;
+    for (int attempt = 0; attempt <= max_grow; ++attempt) {
+        cairo_save(cr);
+        cairo_rectangle(cr, grown.x, grown.y, grown.width, grown.height);
+        cairo_clip(cr);
+        cairo_translate(cr, p.offset_x, p.offset_y);
+        cairo_scale(cr, p.scale, p.scale);
+        // Shapes lifted off a clip of the whole picture are cut by its edge
+        // as in a full draw.
+        const bool whole = grown.width == p.width && grown.height == p.height;
+        m_probing = true;
+        const std::optional<CutBox> cut = whole ? std::nullopt : cut_shapes(cr, stage, this);
+        m_probing = false;
+        if (!cut) {
+            draw_stage_part(cr, stage, { p.background_r, p.background_g, p.background_b }, this);
+            cairo_restore(cr);
+            return;
+        }
+        cairo_restore(cr);
+        const int x0 = std::max(std::min(grown.x, static_cast<int>(std::floor(cut->x0))), 0);
+        const int y0 = std::max(std::min(grown.y, static_cast<int>(std::floor(cut->y0))), 0);
+        const int x1 = std::min(std::max(grown.x + grown.width, static_cast<int>(std::ceil(cut->x1))), p.width);
+        const int y1 = std::min(std::max(grown.y + grown.height, static_cast<int>(std::ceil(cut->y1))), p.height);
+        const cairo_rectangle_int_t next { x0, y0, x1 - x0, y1 - y0 };
+        if (next.x == grown.x && next.y == grown.y && next.width == grown.width && next.height == grown.height)
+            break; // cut by the picture's edge
+        grown = next;
+    }
+    draw_rect_apart(cr, scratch, stage, p, r, this);
 }
 
 RetainedPicture::~RetainedPicture() { drop(); }
@@ -153,6 +196,8 @@ bool RetainedPicture::composite(cairo_t* cr, const engine::Clip& clip, Layer& la
     if (std::none_of(m_shifts.begin(), m_shifts.end(), [&](const LayerShift& s) { return s.clip == clip.id(); }))
         m_shifts.push_back({ clip.id(), layer.picture_tx + static_cast<double>(dx) - m.x0,
         layer.picture_ty + static_cast<double>(dy) - m.y0 });
+    if (m_probing)
+        return true;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, layer.picture, x, y);
@@ -211,7 +256,7 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
     cairo_t* scratch = cairo_create(m_scratch);
     cairo_rectangle_int_t all { 0, 0, placement.width, placement.height };
     if (m_damage.full) {
-        draw_rect(cr, scratch, stage, placement, all, this);
+        draw_rect(cr, scratch, stage, all);
     } else {
         cairo_region_t* region = inexact ? cairo_region_copy(m_inexact) : cairo_region_create();
         cairo_region_intersect_rectangle(region, &all);
@@ -224,12 +269,12 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
         if (n > max_rects) {
             cairo_rectangle_int_t extents;
             cairo_region_get_extents(region, &extents);
-            draw_rect(cr, scratch, stage, placement, extents, this);
+            draw_rect(cr, scratch, stage, extents);
         } else {
             for (int i = 0; i < n; ++i) {
                 cairo_rectangle_int_t r;
                 cairo_region_get_rectangle(region, i, &r);
-                draw_rect(cr, scratch, stage, placement, r, this);
+                draw_rect(cr, scratch, stage, r);
             }
         }
         cairo_region_destroy(region);

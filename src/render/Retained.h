@@ -21,6 +21,7 @@
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_region cairo_region_t;
 typedef struct _cairo_matrix cairo_matrix_t;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 namespace render {
 
@@ -87,11 +88,12 @@ private:
     };
     bool draw_layer(cairo_t*, const engine::Clip&, double x0, double y0, double x1, double y1) override;
     bool composite(cairo_t*, const engine::Clip&, Layer&, const cairo_matrix_t&);
+    void draw_rect(cairo_t*, cairo_t* scratch, engine::Stage&, const cairo_rectangle_int_t&);
     void drop_layer(std::uint64_t id);
     void drop_layers();
 
     cairo_surface_t* m_surface = nullptr;
-    cairo_surface_t* m_scratch = nullptr; // where regions are drawn before they are copied
+    cairo_surface_t* m_scratch = nullptr; // where rects that cut curved shapes are drawn before they are copied
     Placement m_placement;
     engine::Damage m_damage { true, {} };
     cairo_region_t* m_inexact = nullptr; // composited from layers, to draw exactly when they rest
@@ -102,6 +104,7 @@ private:
     size_t m_layer_bytes = 0;
     std::vector<LayerShift> m_shifts;
     std::uint64_t m_updates = 0;
+    bool m_probing = false; // layers decide, and composite nothing
 };
 
 }
