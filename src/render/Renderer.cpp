@@ -489,9 +489,13 @@ void draw_child(Walk& walk, const engine::Clip& child)
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
     if (walk.layers && walk.painting && child.children().size() >= LayerSource::min_children) {
-        cairo_get_matrix(cr, &m);
-        const Box art = art_box(child, m);
-        if (art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1)) {
+        std::optional<bool> drawn = walk.layers->draw_decided_layer(cr, child);
+        if (!drawn) {
+            cairo_get_matrix(cr, &m);
+            const Box art = art_box(child, m);
+            drawn = art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1);
+        }
+        if (*drawn) {
             cairo_restore(cr);
             return;
         }

@@ -34,6 +34,9 @@ public:
     // matrix (the clip's own transform applied) puts it; false to leave it
     // to the walk. `art` is its device box.
     virtual bool draw_layer(cairo_t*, const engine::Clip&, double art_x0, double art_y0, double art_x1, double art_y1) = 0;
+    // The same for a clip already decided on in this draw, without its box;
+    // none when it was not.
+    virtual std::optional<bool> draw_decided_layer(cairo_t*, const engine::Clip&) = 0;
 };
 
 // The same, for a part of a picture (the context's clip) whose pixels must

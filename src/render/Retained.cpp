@@ -168,8 +168,10 @@ bool RetainedPicture::draw_layer(cairo_t* cr, const engine::Clip& clip, double x
         const int w = static_cast<int>(std::ceil(x1)) - px0, h = static_cast<int>(std::ceil(y1)) - py0;
         const size_t bytes = static_cast<size_t>(w) * h * 4;
         const size_t cap = static_cast<size_t>(picture_px) * 4 * max_layer_pictures;
-        if (bytes > cap / 2)
+        if (bytes > cap / 2) {
+            layer.moved = false; // drawn as usual in every rect of this update
             return false;
+        }
         while (m_layer_bytes + bytes > cap && m_layer_use.front() != clip.id())
             drop_layer(m_layer_use.front());
         layer.picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -186,6 +188,18 @@ bool RetainedPicture::draw_layer(cairo_t* cr, const engine::Clip& clip, double x
         layer.y = py0;
     }
     return composite(cr, clip, layer, m);
+}
+
+std::optional<bool> RetainedPicture::draw_decided_layer(cairo_t* cr, const engine::Clip& clip)
+{
+    auto it = m_layers.find(clip.id());
+    if (it == m_layers.end() || it->second.update != m_updates)
+        return std::nullopt;
+    if (!it->second.moved)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return composite(cr, clip, it->second, m);
 }
 
 bool RetainedPicture::composite(cairo_t* cr, const engine::Clip& clip, Layer& layer, const cairo_matrix_t& m)

@@ -87,6 +87,7 @@ private:
         bool moved = false;       // whether it composited then
     };
     bool draw_layer(cairo_t*, const engine::Clip&, double x0, double y0, double x1, double y1) override;
+    std::optional<bool> draw_decided_layer(cairo_t*, const engine::Clip&) override;
     bool composite(cairo_t*, const engine::Clip&, Layer&, const cairo_matrix_t&);
     void draw_rect(cairo_t*, cairo_t* scratch, engine::Stage&, const cairo_rectangle_int_t&);
     void drop_layer(std::uint64_t id);
