@@ -177,13 +177,25 @@ public:
 private:
     static constexpr size_t max_layouts = 512;
     using Key = std::tuple<std::string, double, bool, int, double>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            size_t h = std::hash<std::string>()(std::get<0>(k));
+            auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+            mix(std::hash<double>()(std::get<1>(k)));
+            mix(std::get<2>(k));
+            mix(static_cast<size_t>(std::get<3>(k)));
+            mix(std::hash<double>()(std::get<4>(k)));
+            return h;
+        }
+    };
     struct Entry {
         Text text;
         std::list<Key>::iterator place;
     };
     PangoFontMap* m_map;
     PangoContext* m_context;
-    std::map<Key, Entry> m_layouts;
+    std::unordered_map<Key, Entry, KeyHash> m_layouts;
     std::list<Key> m_order; // least recently used first
 };
 
@@ -476,6 +488,22 @@ void draw_image(cairo_t* cr, const engine::Clip& clip, const engine::Item& item)
 
 void draw_tree(Walk&, const engine::Clip&);
 
+Box layer_art_box(LayerSource& layers, const engine::Clip& clip, const cairo_matrix_t& m)
+{
+    const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
+    auto [it, fresh] = layers.art_boxes.try_emplace(clip.id());
+    LayerSource::ArtBox& a = it->second;
+    if (fresh || !std::equal(matrix, matrix + 6, a.matrix)) {
+        const Box b = art_box(clip, m);
+        std::copy(matrix, matrix + 6, a.matrix);
+        a.x0 = b.x0;
+        a.y0 = b.y0;
+        a.x1 = b.x1;
+        a.y1 = b.y1;
+    }
+    return { a.x0, a.y0, a.x1, a.y1 };
+}
+
 void draw_child(Walk& walk, const engine::Clip& child)
 {
     if (!child.visible() || child.alpha() <= 0)
@@ -492,7 +520,7 @@ void draw_child(Walk& walk, const engine::Clip& child)
         std::optional<bool> drawn = walk.layers->draw_decided_layer(cr, child);
         if (!drawn) {
             cairo_get_matrix(cr, &m);
-            const Box art = art_box(child, m);
+            const Box art = layer_art_box(*walk.layers, child, m);
             drawn = art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1);
         }
         if (*drawn) {

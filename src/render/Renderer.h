@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,15 @@ public:
     // The same for a clip already decided on in this draw, without its box;
     // none when it was not.
     virtual std::optional<bool> draw_decided_layer(cairo_t*, const engine::Clip&) = 0;
+
+    // The art boxes of offered subtrees by clip id, each with the matrix it
+    // was measured under, kept here by the walks: the owner clears them
+    // whenever the tree may have changed.
+    struct ArtBox {
+        double matrix[6];
+        double x0, y0, x1, y1;
+    };
+    std::unordered_map<std::uint64_t, ArtBox> art_boxes;
 };
 
 // The same, for a part of a picture (the context's clip) whose pixels must

@@ -261,6 +261,7 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
         m_placement = placement;
     }
     m_shifts.clear();
+    art_boxes.clear();
     ++m_updates;
     const bool inexact = m_inexact && !cairo_region_is_empty(m_inexact);
     if (!m_damage.any() && !inexact)
