@@ -521,7 +521,12 @@ void draw_child(Walk& walk, const engine::Clip& child)
         if (!drawn) {
             cairo_get_matrix(cr, &m);
             const Box art = layer_art_box(*walk.layers, child, m);
-            drawn = art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1);
+            if (!art.meets(walk.target)) {
+                // None of it shows: its items need not be looked at one by one.
+                cairo_restore(cr);
+                return;
+            }
+            drawn = walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1);
         }
         if (*drawn) {
             cairo_restore(cr);

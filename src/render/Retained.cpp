@@ -57,6 +57,46 @@ void draw_rect_apart(cairo_t* cr, cairo_t* scratch, engine::Stage& stage, const 
     cairo_restore(cr);
 }
 
+// A rect of the picture whose pixels are all opaque, found from its middle
+// row and grown up and down: the whole of a page without its rounded corners.
+cairo_rectangle_int_t opaque_rect(cairo_surface_t* picture)
+{
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride); };
+    auto opaque = [](std::uint32_t px) { return (px >> 24) == 0xff; };
+    if (w <= 0 || h <= 0)
+        return {};
+    // The longest opaque run of the middle row.
+    const int mid = h / 2;
+    const std::uint32_t* r = row(mid);
+    int x0 = 0, x1 = 0;
+    for (int x = 0; x < w;) {
+        if (!opaque(r[x])) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < w && opaque(r[end]))
+            ++end;
+        if (end - x > x1 - x0) {
+            x0 = x;
+            x1 = end;
+        }
+        x = end;
+    }
+    if (x1 <= x0)
+        return {};
+    auto row_opaque = [&](int y) { return std::all_of(row(y) + x0, row(y) + x1, opaque); };
+    int y0 = mid, y1 = mid + 1;
+    while (y0 > 0 && row_opaque(y0 - 1))
+        --y0;
+    while (y1 < h && row_opaque(y1))
+        ++y1;
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
 // Times a rect is grown to hold the curved shapes that its edge cuts before
 // it is drawn apart instead.
 constexpr int max_grow = 2;
@@ -182,6 +222,11 @@ bool RetainedPicture::draw_layer(cairo_t* cr, const engine::Clip& clip, double x
         draw_clip(lc, clip);
         cairo_destroy(lc);
         cairo_surface_flush(layer.picture);
+        const cairo_rectangle_int_t inner = opaque_rect(layer.picture);
+        layer.opaque_x = inner.x;
+        layer.opaque_y = inner.y;
+        layer.opaque_w = inner.width;
+        layer.opaque_h = inner.height;
         layer.picture_tx = m.x0;
         layer.picture_ty = m.y0;
         layer.x = px0;
@@ -212,13 +257,30 @@ bool RetainedPicture::composite(cairo_t* cr, const engine::Clip& clip, Layer& la
         layer.picture_ty + static_cast<double>(dy) - m.y0 });
     if (m_probing)
         return true;
+    const cairo_rectangle_int_t area { x, y, cairo_image_surface_get_width(layer.picture),
+        cairo_image_surface_get_height(layer.picture) };
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, layer.picture, x, y);
-    cairo_paint_with_alpha(cr, clip.alpha());
+    if (clip.alpha() >= 1 && layer.opaque_w > 0 && layer.opaque_h > 0) {
+        // Its opaque part is copied (what it covers does not show), the
+        // rest blended.
+        const int ox = x + layer.opaque_x, oy = y + layer.opaque_y;
+        cairo_save(cr);
+        cairo_rectangle(cr, ox, oy, layer.opaque_w, layer.opaque_h);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_rectangle(cr, ox, oy, layer.opaque_w, layer.opaque_h);
+        cairo_clip(cr);
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, clip.alpha());
+    }
     cairo_restore(cr);
-    const cairo_rectangle_int_t area { x, y, cairo_image_surface_get_width(layer.picture),
-        cairo_image_surface_get_height(layer.picture) };
     cairo_region_union_rectangle(m_inexact_next, &area);
     return true;
 }

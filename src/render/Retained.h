@@ -82,6 +82,7 @@ private:
         cairo_surface_t* picture = nullptr;    // null until the subtree moved unchanged
         double picture_tx = 0, picture_ty = 0; // the translation it was drawn at
         int x = 0, y = 0;                      // its device origin then
+        int opaque_x = 0, opaque_y = 0, opaque_w = 0, opaque_h = 0; // a rect of it without transparency
         std::list<std::uint64_t>::iterator use;
         std::uint64_t update = 0; // the update that last decided
         bool moved = false;       // whether it composited then
