@@ -488,6 +488,24 @@ void draw_image(cairo_t* cr, const engine::Clip& clip, const engine::Item& item)
 
 void draw_tree(Walk&, const engine::Clip&);
 
+// Clips out what layers still to come paint opaque.
+void clip_hidden(cairo_t* cr, const LayerSource* layers)
+{
+    if (!layers || layers->hidden.empty())
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    const Box target = clip_box(cr);
+    cairo_rectangle(cr, target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0);
+    for (const LayerSource::Hidden& h : layers->hidden)
+        cairo_rectangle(cr, h.x, h.y, h.width, h.height);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(cr, &m);
+}
+
 Box layer_art_box(LayerSource& layers, const engine::Clip& clip, const cairo_matrix_t& m)
 {
     const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
@@ -602,8 +620,8 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
         const Box box = device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item));
         if (!box.meets(walk.target))
             continue;
-        const bool whole = walk.whole_shapes && !walk.target.holds(box)
-            && !(item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0);
+        const bool plain = item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0;
+        const bool whole = walk.whole_shapes && !walk.target.holds(box) && !plain;
         if (walk.cut) {
             if (whole && item.kind != engine::ItemKind::Image)
                 walk.cut->add(box);
@@ -611,6 +629,14 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
         }
         switch (item.kind) {
         case engine::ItemKind::Rect:
+            if (plain && walk.layers && !walk.layers->hidden.empty()) {
+                cairo_save(cr);
+                clip_hidden(cr, walk.layers);
+                cairo_rectangle(cr, item.x, item.y, item.w, item.h);
+                fill_and_stroke(cr, item, false);
+                cairo_restore(cr);
+                break;
+            }
             rounded_rect(cr, item.x, item.y, item.w, item.h, item.radius);
             fill_and_stroke(cr, item, whole);
             break;
@@ -724,6 +750,7 @@ void draw_stage_part(cairo_t* cr, const engine::Stage& stage, const Background& 
     // An opaque rect over all of it paints the background over anyway.
     if (!walk.cover.clip) {
         cairo_save(cr);
+        clip_hidden(cr, layers);
         cairo_set_source_rgb(cr, background.r, background.g, background.b);
         cairo_paint(cr);
         cairo_restore(cr);

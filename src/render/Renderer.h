@@ -47,6 +47,13 @@ public:
         double x0, y0, x1, y1;
     };
     std::unordered_map<std::uint64_t, ArtBox> art_boxes;
+    // Device rects at whole pixels that layers still to come in this draw
+    // paint opaque: plain rects and the background are not filled there.
+    struct Hidden {
+        std::uint64_t clip;
+        int x, y, width, height;
+    };
+    std::vector<Hidden> hidden;
 };
 
 // The same, for a part of a picture (the context's clip) whose pixels must

@@ -121,11 +121,13 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
         // as in a full draw.
         const bool whole = grown.width == p.width && grown.height == p.height;
         m_probing = true;
+        hidden.clear();
         const std::optional<CutBox> cut = whole ? std::nullopt : cut_shapes(cr, stage, this);
         m_probing = false;
         if (!cut) {
             draw_stage_part(cr, stage, { p.background_r, p.background_g, p.background_b }, this);
             cairo_restore(cr);
+            hidden.clear();
             return;
         }
         cairo_restore(cr);
@@ -138,6 +140,7 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
             break; // cut by the picture's edge
         grown = next;
     }
+    hidden.clear();
     draw_rect_apart(cr, scratch, stage, p, r, this);
 }
 
@@ -255,8 +258,17 @@ bool RetainedPicture::composite(cairo_t* cr, const engine::Clip& clip, Layer& la
     if (std::none_of(m_shifts.begin(), m_shifts.end(), [&](const LayerShift& s) { return s.clip == clip.id(); }))
         m_shifts.push_back({ clip.id(), layer.picture_tx + static_cast<double>(dx) - m.x0,
         layer.picture_ty + static_cast<double>(dy) - m.y0 });
-    if (m_probing)
+    if (m_probing) {
+        // Its opaque middle, where nothing drawn before it shows.
+        const cairo_rectangle_int_t o { x + layer.opaque_x, y + layer.opaque_y, layer.opaque_w, layer.opaque_h };
+        auto overlaps = [&](const Hidden& h) {
+            return o.x < h.x + h.width && h.x < o.x + o.width && o.y < h.y + h.height && h.y < o.y + o.height;
+        };
+        if (clip.alpha() >= 1 && o.width > 0 && o.height > 0 && std::none_of(hidden.begin(), hidden.end(), overlaps))
+            hidden.push_back({ clip.id(), o.x, o.y, o.width, o.height });
         return true;
+    }
+    std::erase_if(hidden, [&](const Hidden& h) { return h.clip == clip.id(); });
     const cairo_rectangle_int_t area { x, y, cairo_image_surface_get_width(layer.picture),
         cairo_image_surface_get_height(layer.picture) };
     cairo_save(cr);
