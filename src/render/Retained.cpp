@@ -111,6 +111,27 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
     // cuts grow the rect to hold them.
     const Placement& p = m_placement;
     cairo_rectangle_int_t grown = r;
+    auto grow = [&](double bx0, double by0, double bx1, double by1) {
+        const int x0 = std::max(std::min(grown.x, static_cast<int>(std::floor(bx0))), 0);
+        const int y0 = std::max(std::min(grown.y, static_cast<int>(std::floor(by0))), 0);
+        const int x1 = std::min(std::max(grown.x + grown.width, static_cast<int>(std::ceil(bx1))), p.width);
+        const int y1 = std::min(std::max(grown.y + grown.height, static_cast<int>(std::ceil(by1))), p.height);
+        const cairo_rectangle_int_t next { x0, y0, x1 - x0, y1 - y0 };
+        const bool same = next.x == grown.x && next.y == grown.y && next.width == grown.width && next.height == grown.height;
+        grown = next;
+        return !same;
+    };
+    // The shapes cut last time are most often cut again (static art beside
+    // the moving one): taken in at once, they spare a walk.
+    auto note_cut = [&](const CutBox& c) {
+        if (m_cuts_next.size() < max_rects)
+            m_cuts_next.push_back(c);
+    };
+    for (const CutBox& c : m_cuts)
+        if (c.x0 < grown.x + grown.width && grown.x < c.x1 && c.y0 < grown.y + grown.height && grown.y < c.y1) {
+            grow(c.x0, c.y0, c.x1, c.y1);
+            note_cut(c);
+        }
     for (int attempt = 0; attempt <= max_grow; ++attempt) {
         cairo_save(cr);
         cairo_rectangle(cr, grown.x, grown.y, grown.width, grown.height);
@@ -131,14 +152,9 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
             return;
         }
         cairo_restore(cr);
-        const int x0 = std::max(std::min(grown.x, static_cast<int>(std::floor(cut->x0))), 0);
-        const int y0 = std::max(std::min(grown.y, static_cast<int>(std::floor(cut->y0))), 0);
-        const int x1 = std::min(std::max(grown.x + grown.width, static_cast<int>(std::ceil(cut->x1))), p.width);
-        const int y1 = std::min(std::max(grown.y + grown.height, static_cast<int>(std::ceil(cut->y1))), p.height);
-        const cairo_rectangle_int_t next { x0, y0, x1 - x0, y1 - y0 };
-        if (next.x == grown.x && next.y == grown.y && next.width == grown.width && next.height == grown.height)
+        note_cut(*cut);
+        if (!grow(cut->x0, cut->y0, cut->x1, cut->y1))
             break; // cut by the picture's edge
-        grown = next;
     }
     hidden.clear();
     draw_rect_apart(cr, scratch, stage, p, r, this);
@@ -336,6 +352,8 @@ void RetainedPicture::update(engine::Stage& stage, const Placement& placement)
     }
     m_shifts.clear();
     art_boxes.clear();
+    m_cuts.swap(m_cuts_next);
+    m_cuts_next.clear();
     ++m_updates;
     const bool inexact = m_inexact && !cairo_region_is_empty(m_inexact);
     if (!m_damage.any() && !inexact)

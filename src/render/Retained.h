@@ -107,6 +107,7 @@ private:
     std::vector<LayerShift> m_shifts;
     std::uint64_t m_updates = 0;
     bool m_probing = false; // layers decide, and composite nothing
+    std::vector<CutBox> m_cuts, m_cuts_next; // shapes that rects cut in the last update, and in this one
 };
 
 }
