@@ -100,6 +100,9 @@ cairo_rectangle_int_t opaque_rect(cairo_surface_t* picture)
 // Times a rect is grown to hold the curved shapes that its edge cuts before
 // it is drawn apart instead.
 constexpr int max_grow = 2;
+// A rect grown to more than this many times its area is drawn apart instead:
+// a large curved shape that its edge cuts would be drawn all over again.
+constexpr double max_grown_share = 2;
 
 }
 
@@ -111,6 +114,8 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
     // cuts grow the rect to hold them.
     const Placement& p = m_placement;
     cairo_rectangle_int_t grown = r;
+    // Grows `grown` to hold the box; false when that changes nothing (the box
+    // is cut by the picture's edge) or would draw much more than the rect.
     auto grow = [&](double bx0, double by0, double bx1, double by1) {
         const int x0 = std::max(std::min(grown.x, static_cast<int>(std::floor(bx0))), 0);
         const int y0 = std::max(std::min(grown.y, static_cast<int>(std::floor(by0))), 0);
@@ -118,8 +123,11 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
         const int y1 = std::min(std::max(grown.y + grown.height, static_cast<int>(std::ceil(by1))), p.height);
         const cairo_rectangle_int_t next { x0, y0, x1 - x0, y1 - y0 };
         const bool same = next.x == grown.x && next.y == grown.y && next.width == grown.width && next.height == grown.height;
+        const double area = static_cast<double>(next.width) * next.height;
+        if (same || area > max_grown_share * r.width * r.height)
+            return false;
         grown = next;
-        return !same;
+        return true;
     };
     // The shapes cut last time are most often cut again (static art beside
     // the moving one): taken in at once, they spare a walk.
@@ -128,10 +136,9 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
             m_cuts_next.push_back(c);
     };
     for (const CutBox& c : m_cuts)
-        if (c.x0 < grown.x + grown.width && grown.x < c.x1 && c.y0 < grown.y + grown.height && grown.y < c.y1) {
-            grow(c.x0, c.y0, c.x1, c.y1);
+        if (c.x0 < grown.x + grown.width && grown.x < c.x1 && c.y0 < grown.y + grown.height && grown.y < c.y1
+            && grow(c.x0, c.y0, c.x1, c.y1))
             note_cut(c);
-        }
     for (int attempt = 0; attempt <= max_grow; ++attempt) {
         cairo_save(cr);
         cairo_rectangle(cr, grown.x, grown.y, grown.width, grown.height);
@@ -152,9 +159,9 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
             return;
         }
         cairo_restore(cr);
-        note_cut(*cut);
         if (!grow(cut->x0, cut->y0, cut->x1, cut->y1))
-            break; // cut by the picture's edge
+            break;
+        note_cut(*cut);
     }
     hidden.clear();
     draw_rect_apart(cr, scratch, stage, p, r, this);
