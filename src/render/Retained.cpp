@@ -130,16 +130,25 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
         return true;
     };
     // The shapes cut last time are most often cut again (static art beside
-    // the moving one): taken in at once, they spare a walk.
+    // the moving one): taken in at once, they spare a walk; one that would
+    // grow the rect too much sends it apart at once.
     auto note_cut = [&](const CutBox& c) {
         if (m_cuts_next.size() < max_rects)
             m_cuts_next.push_back(c);
     };
+    auto holds = [&](const CutBox& c) {
+        return std::floor(c.x0) >= grown.x && std::floor(c.y0) >= grown.y && std::ceil(c.x1) <= grown.x + grown.width
+            && std::ceil(c.y1) <= grown.y + grown.height;
+    };
+    bool apart = false; // not noted: the next update looks again
     for (const CutBox& c : m_cuts)
-        if (c.x0 < grown.x + grown.width && grown.x < c.x1 && c.y0 < grown.y + grown.height && grown.y < c.y1
-            && grow(c.x0, c.y0, c.x1, c.y1))
-            note_cut(c);
-    for (int attempt = 0; attempt <= max_grow; ++attempt) {
+        if (!apart && c.x0 < grown.x + grown.width && grown.x < c.x1 && c.y0 < grown.y + grown.height && grown.y < c.y1
+            && !holds(c)) {
+            apart = !grow(c.x0, c.y0, c.x1, c.y1);
+            if (!apart)
+                note_cut(c);
+        }
+    for (int attempt = 0; !apart && attempt <= max_grow; ++attempt) {
         cairo_save(cr);
         cairo_rectangle(cr, grown.x, grown.y, grown.width, grown.height);
         cairo_clip(cr);
@@ -159,9 +168,9 @@ void RetainedPicture::draw_rect(cairo_t* cr, cairo_t* scratch, engine::Stage& st
             return;
         }
         cairo_restore(cr);
+        note_cut(*cut);
         if (!grow(cut->x0, cut->y0, cut->x1, cut->y1))
             break;
-        note_cut(*cut);
     }
     hidden.clear();
     draw_rect_apart(cr, scratch, stage, p, r, this);
