@@ -177,13 +177,25 @@ public:
 private:
     static constexpr size_t max_layouts = 512;
     using Key = std::tuple<std::string, double, bool, int, double>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            size_t h = std::hash<std::string>()(std::get<0>(k));
+            auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+            mix(std::hash<double>()(std::get<1>(k)));
+            mix(std::get<2>(k));
+            mix(static_cast<size_t>(std::get<3>(k)));
+            mix(std::hash<double>()(std::get<4>(k)));
+            return h;
+        }
+    };
     struct Entry {
         Text text;
         std::list<Key>::iterator place;
     };
     PangoFontMap* m_map;
     PangoContext* m_context;
-    std::map<Key, Entry> m_layouts;
+    std::unordered_map<Key, Entry, KeyHash> m_layouts;
     std::list<Key> m_order; // least recently used first
 };
 
@@ -290,6 +302,9 @@ struct Walk {
     // draw_stage_part), but for upright plain rects, which Cairo cuts exactly.
     bool whole_shapes = false;
     LayerSource* layers = nullptr;
+    // A probe draws nothing: it joins here the boxes of the shapes it would
+    // draw whole.
+    Box* cut = nullptr;
 };
 
 // Strokes reach half their width beyond the path.
@@ -473,6 +488,40 @@ void draw_image(cairo_t* cr, const engine::Clip& clip, const engine::Item& item)
 
 void draw_tree(Walk&, const engine::Clip&);
 
+// Clips out what layers still to come paint opaque.
+void clip_hidden(cairo_t* cr, const LayerSource* layers)
+{
+    if (!layers || layers->hidden.empty())
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    const Box target = clip_box(cr);
+    cairo_rectangle(cr, target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0);
+    for (const LayerSource::Hidden& h : layers->hidden)
+        cairo_rectangle(cr, h.x, h.y, h.width, h.height);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_matrix(cr, &m);
+}
+
+Box layer_art_box(LayerSource& layers, const engine::Clip& clip, const cairo_matrix_t& m)
+{
+    const double matrix[6] = { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
+    auto [it, fresh] = layers.art_boxes.try_emplace(clip.id());
+    LayerSource::ArtBox& a = it->second;
+    if (fresh || !std::equal(matrix, matrix + 6, a.matrix)) {
+        const Box b = art_box(clip, m);
+        std::copy(matrix, matrix + 6, a.matrix);
+        a.x0 = b.x0;
+        a.y0 = b.y0;
+        a.x1 = b.x1;
+        a.y1 = b.y1;
+    }
+    return { a.x0, a.y0, a.x1, a.y1 };
+}
+
 void draw_child(Walk& walk, const engine::Clip& child)
 {
     if (!child.visible() || child.alpha() <= 0)
@@ -486,9 +535,18 @@ void draw_child(Walk& walk, const engine::Clip& child)
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     cairo_transform(cr, &m);
     if (walk.layers && walk.painting && child.children().size() >= LayerSource::min_children) {
-        cairo_get_matrix(cr, &m);
-        const Box art = art_box(child, m);
-        if (art.meets(walk.target) && walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1)) {
+        std::optional<bool> drawn = walk.layers->draw_decided_layer(cr, child);
+        if (!drawn) {
+            cairo_get_matrix(cr, &m);
+            const Box art = layer_art_box(*walk.layers, child, m);
+            if (!art.meets(walk.target)) {
+                // None of it shows: its items need not be looked at one by one.
+                cairo_restore(cr);
+                return;
+            }
+            drawn = walk.layers->draw_layer(cr, child, art.x0, art.y0, art.x1, art.y1);
+        }
+        if (*drawn) {
             cairo_restore(cr);
             return;
         }
@@ -505,7 +563,12 @@ void draw_child(Walk& walk, const engine::Clip& child)
             Walk inner { cr,
                 { std::floor(std::max(art.x0, walk.target.x0)), std::floor(std::max(art.y0, walk.target.y0)),
                     std::ceil(std::min(art.x1, walk.target.x1)), std::ceil(std::min(art.y1, walk.target.y1)) },
-                {}, true, walk.whole_shapes, nullptr };
+                {}, true, walk.whole_shapes, nullptr, walk.cut };
+            if (walk.cut) {
+                draw_tree(inner, child);
+                cairo_restore(cr);
+                return;
+            }
             cairo_identity_matrix(cr);
             cairo_rectangle(cr, inner.target.x0, inner.target.y0, inner.target.x1 - inner.target.x0, inner.target.y1 - inner.target.y0);
             cairo_clip(cr);
@@ -547,6 +610,8 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
             walk.painting = true;
         }
         if (item.kind == engine::ItemKind::Text) {
+            if (walk.cut)
+                continue;
             uint32_t color = 0;
             if (const std::string* text = shown_text(clip, index, item, expanded, color))
                 draw_text(walk, m, item, *text, color);
@@ -555,10 +620,23 @@ void draw_tree(Walk& walk, const engine::Clip& clip)
         const Box box = device_box(m, item.x, item.y, item.w, item.h, stroke_pad(item));
         if (!box.meets(walk.target))
             continue;
-        const bool whole = walk.whole_shapes && !walk.target.holds(box)
-            && !(item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0);
+        const bool plain = item.kind == engine::ItemKind::Rect && item.radius <= 0 && !item.stroke && m.xy == 0 && m.yx == 0;
+        const bool whole = walk.whole_shapes && !walk.target.holds(box) && !plain;
+        if (walk.cut) {
+            if (whole && item.kind != engine::ItemKind::Image)
+                walk.cut->add(box);
+            continue;
+        }
         switch (item.kind) {
         case engine::ItemKind::Rect:
+            if (plain && walk.layers && !walk.layers->hidden.empty()) {
+                cairo_save(cr);
+                clip_hidden(cr, walk.layers);
+                cairo_rectangle(cr, item.x, item.y, item.w, item.h);
+                fill_and_stroke(cr, item, false);
+                cairo_restore(cr);
+                break;
+            }
             rounded_rect(cr, item.x, item.y, item.w, item.h, item.radius);
             fill_and_stroke(cr, item, whole);
             break;
@@ -672,6 +750,7 @@ void draw_stage_part(cairo_t* cr, const engine::Stage& stage, const Background& 
     // An opaque rect over all of it paints the background over anyway.
     if (!walk.cover.clip) {
         cairo_save(cr);
+        clip_hidden(cr, layers);
         cairo_set_source_rgb(cr, background.r, background.g, background.b);
         cairo_paint(cr);
         cairo_restore(cr);
@@ -681,6 +760,22 @@ void draw_stage_part(cairo_t* cr, const engine::Stage& stage, const Background& 
         walk.layers = layers;
         draw_child(walk, *root);
     }
+}
+
+std::optional<CutBox> cut_shapes(cairo_t* cr, const engine::Stage& stage, LayerSource* layers)
+{
+    const engine::Clip* root = stage.root();
+    if (!root)
+        return std::nullopt;
+    Box cut;
+    Walk walk = start_walk(cr, *root, true);
+    walk.whole_shapes = true;
+    walk.layers = layers;
+    walk.cut = &cut;
+    draw_child(walk, *root);
+    if (cut.empty())
+        return std::nullopt;
+    return CutBox { cut.x0, cut.y0, cut.x1, cut.y1 };
 }
 
 platform::Picture CairoCapture::capture(const engine::Clip& clip, int width, int height)

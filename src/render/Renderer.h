@@ -7,7 +7,9 @@
 #include "platform/Capture.h"
 #include "platform/Picture.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,25 @@ public:
     // matrix (the clip's own transform applied) puts it; false to leave it
     // to the walk. `art` is its device box.
     virtual bool draw_layer(cairo_t*, const engine::Clip&, double art_x0, double art_y0, double art_x1, double art_y1) = 0;
+    // The same for a clip already decided on in this draw, without its box;
+    // none when it was not.
+    virtual std::optional<bool> draw_decided_layer(cairo_t*, const engine::Clip&) = 0;
+
+    // The art boxes of offered subtrees by clip id, each with the matrix it
+    // was measured under, kept here by the walks: the owner clears them
+    // whenever the tree may have changed.
+    struct ArtBox {
+        double matrix[6];
+        double x0, y0, x1, y1;
+    };
+    std::unordered_map<std::uint64_t, ArtBox> art_boxes;
+    // Device rects at whole pixels that layers still to come in this draw
+    // paint opaque: plain rects and the background are not filled there.
+    struct Hidden {
+        std::uint64_t clip;
+        int x, y, width, height;
+    };
+    std::vector<Hidden> hidden;
 };
 
 // The same, for a part of a picture (the context's clip) whose pixels must
@@ -45,6 +66,15 @@ struct Background {
     double r = 1, g = 1, b = 1;
 };
 void draw_stage_part(cairo_t*, const engine::Stage&, const Background&, LayerSource* layers = nullptr);
+
+// The device box of the shapes that draw_stage_part would draw with the clip
+// lifted, found by the same walk without drawing (`layers` are asked as in
+// the draw); none when every shape it draws lies inside the clip or is an
+// upright plain rect. Such a draw paints nothing outside the clip.
+struct CutBox {
+    double x0, y0, x1, y1;
+};
+std::optional<CutBox> cut_shapes(cairo_t*, const engine::Stage&, LayerSource* layers);
 
 // Measures texts as this renderer lays them out, for the stage's damage
 // boxes: the ink grown by one stage unit.

@@ -21,6 +21,7 @@
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_region cairo_region_t;
 typedef struct _cairo_matrix cairo_matrix_t;
+typedef struct _cairo_rectangle_int cairo_rectangle_int_t;
 
 namespace render {
 
@@ -81,17 +82,20 @@ private:
         cairo_surface_t* picture = nullptr;    // null until the subtree moved unchanged
         double picture_tx = 0, picture_ty = 0; // the translation it was drawn at
         int x = 0, y = 0;                      // its device origin then
+        int opaque_x = 0, opaque_y = 0, opaque_w = 0, opaque_h = 0; // a rect of it without transparency
         std::list<std::uint64_t>::iterator use;
         std::uint64_t update = 0; // the update that last decided
         bool moved = false;       // whether it composited then
     };
     bool draw_layer(cairo_t*, const engine::Clip&, double x0, double y0, double x1, double y1) override;
+    std::optional<bool> draw_decided_layer(cairo_t*, const engine::Clip&) override;
     bool composite(cairo_t*, const engine::Clip&, Layer&, const cairo_matrix_t&);
+    void draw_rect(cairo_t*, cairo_t* scratch, engine::Stage&, const cairo_rectangle_int_t&);
     void drop_layer(std::uint64_t id);
     void drop_layers();
 
     cairo_surface_t* m_surface = nullptr;
-    cairo_surface_t* m_scratch = nullptr; // where regions are drawn before they are copied
+    cairo_surface_t* m_scratch = nullptr; // where rects that cut curved shapes are drawn before they are copied
     Placement m_placement;
     engine::Damage m_damage { true, {} };
     cairo_region_t* m_inexact = nullptr; // composited from layers, to draw exactly when they rest
@@ -102,6 +106,8 @@ private:
     size_t m_layer_bytes = 0;
     std::vector<LayerShift> m_shifts;
     std::uint64_t m_updates = 0;
+    bool m_probing = false; // layers decide, and composite nothing
+    std::vector<CutBox> m_cuts, m_cuts_next; // shapes that rects cut in the last update, and in this one
 };
 
 }
