@@ -183,12 +183,19 @@ void RetainedPicture::drop_layer(std::uint64_t id)
     auto it = m_layers.find(id);
     if (it == m_layers.end())
         return;
-    if (cairo_surface_t* picture = it->second.picture) {
-        m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(picture)) * cairo_image_surface_get_height(picture);
-        cairo_surface_destroy(picture);
-    }
+    drop_picture(it->second);
     m_layer_use.erase(it->second.use);
     m_layers.erase(it);
+}
+
+void RetainedPicture::drop_picture(Layer& layer)
+{
+    if (!layer.picture)
+        return;
+    m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(layer.picture))
+        * cairo_image_surface_get_height(layer.picture);
+    cairo_surface_destroy(layer.picture);
+    layer.picture = nullptr;
 }
 
 void RetainedPicture::drop_layers()
@@ -205,36 +212,31 @@ bool RetainedPicture::draw_layer(cairo_t* cr, const engine::Clip& clip, double x
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     auto [it, fresh] = m_layers.try_emplace(clip.id());
-    Layer& l = it->second;
+    Layer& layer = it->second;
     if (fresh)
-        l.use = m_layer_use.insert(m_layer_use.end(), clip.id());
+        layer.use = m_layer_use.insert(m_layer_use.end(), clip.id());
     else
-        m_layer_use.splice(m_layer_use.end(), m_layer_use, l.use);
-    const bool same = !fresh && l.content == clip.content_version() && l.xx == m.xx && l.yx == m.yx && l.xy == m.xy
-        && l.yy == m.yy;
+        m_layer_use.splice(m_layer_use.end(), m_layer_use, layer.use);
+    const bool same = !fresh && layer.content == clip.content_version() && layer.xx == m.xx && layer.yx == m.yx && layer.xy == m.xy
+        && layer.yy == m.yy;
     // Decided once an update, for all the rectangles of its region.
-    if (!fresh && l.update == m_updates)
-        return l.moved && composite(cr, clip, l, m);
-    const bool moved = same && (l.tx != m.x0 || l.ty != m.y0);
-    l.update = m_updates;
-    l.moved = moved;
+    if (!fresh && layer.update == m_updates)
+        return layer.moved && composite(cr, clip, layer, m);
+    const bool moved = same && (layer.tx != m.x0 || layer.ty != m.y0);
+    layer.update = m_updates;
+    layer.moved = moved;
     if (!same) {
-        if (l.picture) {
-            m_layer_bytes -= static_cast<size_t>(cairo_image_surface_get_stride(l.picture)) * cairo_image_surface_get_height(l.picture);
-            cairo_surface_destroy(l.picture);
-            l.picture = nullptr;
-        }
-        l.content = clip.content_version();
-        l.xx = m.xx;
-        l.yx = m.yx;
-        l.xy = m.xy;
-        l.yy = m.yy;
+        drop_picture(layer);
+        layer.content = clip.content_version();
+        layer.xx = m.xx;
+        layer.yx = m.yx;
+        layer.xy = m.xy;
+        layer.yy = m.yy;
     }
-    l.tx = m.x0;
-    l.ty = m.y0;
+    layer.tx = m.x0;
+    layer.ty = m.y0;
     while (m_layers.size() > max_layers && m_layer_use.front() != clip.id())
         drop_layer(m_layer_use.front());
-    Layer& layer = l;
     // Still (or new, or changed): drawn as usual, exactly.
     if (!moved)
         return false;

@@ -92,6 +92,8 @@ private:
     bool composite(cairo_t*, const engine::Clip&, Layer&, const cairo_matrix_t&);
     void draw_rect(cairo_t*, cairo_t* scratch, engine::Stage&, const cairo_rectangle_int_t&);
     void drop_layer(std::uint64_t id);
+    // Frees a layer's picture, if it has one, and counts its bytes out.
+    void drop_picture(Layer&);
     void drop_layers();
 
     cairo_surface_t* m_surface = nullptr;
