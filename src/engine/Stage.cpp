@@ -177,6 +177,17 @@ Rect mapped(const Transform& t, const Rect& r)
     return { x0, y0, x1 - x0, y1 - y0 };
 }
 
+bool shows(const Clip& clip) { return clip.visible() && clip.alpha() > 0; }
+
+// The clip and every ancestor visible and not wholly transparent.
+bool shown_with_ancestors(const Clip& clip)
+{
+    for (const Clip* c = &clip; c; c = c->parent())
+        if (!shows(*c))
+            return false;
+    return true;
+}
+
 }
 
 void Damage::add(const Rect& r)
@@ -210,12 +221,7 @@ void Damage::add(const Rect& r)
 // already wholly damaged, and under no hidden or transparent ancestor.
 bool Stage::drawn(const Clip& clip) const
 {
-    if (m_damage.full || !clip.in_tree())
-        return false;
-    for (const Clip* c = &clip; c; c = c->parent())
-        if (!c->visible() || c->alpha() <= 0)
-            return false;
-    return true;
+    return !m_damage.full && clip.in_tree() && shown_with_ancestors(clip);
 }
 
 void Stage::changed_content(const Clip& from, bool itself)
@@ -268,9 +274,8 @@ void Stage::note_item(const Clip& clip, size_t index)
 
 Rect Stage::stage_box(const Clip& clip) const
 {
-    for (const Clip* c = &clip; c; c = c->parent())
-        if (!c->visible() || c->alpha() <= 0)
-            return {};
+    if (!shown_with_ancestors(clip))
+        return {};
     Rect box;
     bool any = false;
     add_art(clip, clip.global_transform(), box, any);
@@ -310,7 +315,7 @@ void Stage::add_art(const Clip& clip, const Transform& to_stage, Rect& box, bool
     for (size_t i = 0; i < items.size(); ++i)
         add_item(clip, i, to_stage, box, any);
     for (const auto& child : clip.children())
-        if (child->visible() && child->alpha() > 0)
+        if (shows(*child))
             add_art(*child, child->local_transform().then(to_stage), box, any);
 }
 
